@@ -1,0 +1,70 @@
+// One HTTP exchange on a worker thread: reads the request from a session, records what it
+// learned about the answer, and keeps the answer body in memory.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace orvane {
+
+struct SubsServer;
+
+// Fixed texts of every exchange.
+extern const char* const kAgentString;
+extern const char* const kUserAgentValue;
+
+// The message for a status other than 200.
+std::string HttpStatusMessage(int status);
+
+// The Content-Disposition rule: everything after the first "name=", with every double quote
+// and apostrophe removed; nullopt when "name=" does not occur.
+std::optional<std::string> ContentDispositionFileName(const std::string& value);
+
+class SendToServerThread {
+ public:
+  // Starts the worker at once.
+  explicit SendToServerThread(SubsServer& server);
+  // Waits for the worker unless it was abandoned.
+  ~SendToServerThread();
+  SendToServerThread(const SendToServerThread&) = delete;
+  SendToServerThread& operator=(const SendToServerThread&) = delete;
+
+  bool IsDone() const { return done.load(std::memory_order_acquire); }
+  // Asks the body-reading loop to stop at its next check.
+  void Terminate();
+  // Blocks up to the limit until the worker is done; true when it is.
+  bool WaitDone(std::chrono::milliseconds limit);
+  // Blocks until the worker is done.
+  void Join();
+  // Gives the worker up: from now on it writes nothing into the session or this object,
+  // and its exchange is closed. The destructor then no longer waits for it.
+  void Abandon();
+  bool IsAbandoned() const;
+
+  // Workers still running, abandoned ones included, and a wait until none is left (for a
+  // clean exit and for tests). True when none is left.
+  static int RunningWorkers();
+  static bool WaitForNoWorkers(std::chrono::milliseconds limit);
+
+  // Results, valid once IsDone() is true.
+  bool failed = false;
+  std::atomic<bool> done{false};
+  SubsServer* server;
+  std::string response;  // answer text, or the error message when failed
+  std::string body;      // raw answer bytes
+
+  // Internal: shared between this object and the worker; outlives an abandoned object.
+  struct Control;
+
+ private:
+  std::shared_ptr<Control> control_;
+  std::thread worker_;
+};
+
+}  // namespace orvane

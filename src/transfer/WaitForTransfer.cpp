@@ -1,0 +1,54 @@
+#include "transfer/WaitForTransfer.h"
+
+#include "session/SubsServer.h"
+#include "transfer/GZBuffer.h"
+#include "transfer/SendToServerThread.h"
+
+namespace orvane {
+
+namespace {
+
+void PumpWindow(SubsServer& server) {
+  if (server.window) server.window->Pump();
+}
+
+// The worker was asked to stop; wait for it, but not longer than the limit.
+bool AbortTransfer(SubsServer& server, SendToServerThread& thread, std::chrono::milliseconds limit) {
+  thread.Terminate();
+  const auto start = std::chrono::steady_clock::now();
+  while (!thread.IsDone()) {
+    PumpWindow(server);
+    thread.WaitDone(kPollPeriod);
+    if (thread.IsDone()) break;
+    if (std::chrono::steady_clock::now() - start > limit) {
+      // Give the worker up before touching the handle it shares with the session; from here
+      // on it writes nothing back, and closing the handle makes its exchange end.
+      thread.Abandon();
+      if (server.hInternet) server.hInternet->Close();
+      server.hInternet.reset();
+      ReportStatus(server, "The server timed out waiting for the request...", 100);
+      PumpWindow(server);
+      return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool WaitForTransfer(SubsServer& server, SendToServerThread* thread, std::chrono::milliseconds abortLimit) {
+  if (thread == nullptr) return false;
+  while (!thread->IsDone()) {
+    PumpWindow(server);
+    thread->WaitDone(kPollPeriod);  // wakes at once when the worker finishes
+    if (server.aborted) return AbortTransfer(server, *thread, abortLimit);
+  }
+  if (server.gzipped && !thread->failed) {
+    GZBuffer inflated;
+    inflated.Inflate(thread->body.data(), thread->body.size());
+    thread->response = inflated.Text();
+  }
+  return !thread->failed;
+}
+
+}  // namespace orvane

@@ -1,0 +1,20 @@
+// The supervised wait for a transfer: keeps the window's messages flowing, inflates gzip
+// answers, and carries out an abort with a time limit.
+#pragma once
+
+#include <chrono>
+
+namespace orvane {
+
+struct SubsServer;
+class SendToServerThread;
+
+constexpr std::chrono::milliseconds kAbortLimit{30000};
+constexpr std::chrono::milliseconds kPollPeriod{20};
+
+// True when the worker finished without failing; thread->response then holds the text.
+// Exceptions from inflating a damaged gzip body reach the caller.
+bool WaitForTransfer(SubsServer& server, SendToServerThread* thread,
+                     std::chrono::milliseconds abortLimit = kAbortLimit);
+
+}  // namespace orvane
