@@ -1,0 +1,65 @@
+#include "download/DownloadSubtitle.h"
+
+#include <algorithm>
+
+#include "platform/CookieStore.h"
+#include "session/SubsServer.h"
+#include "transfer/GZBuffer.h"
+#include "transfer/SendToServerThread.h"
+#include "transfer/WaitForTransfer.h"
+
+namespace orvane {
+
+namespace {
+
+// Loads the request block for one archive download into the session.
+void PrepareRequest(SubsServer& server, const std::string& address, const std::string& postBody,
+                    bool usePost) {
+  server.sendCookies = true;
+  server.method = usePost ? "POST" : "GET";
+  server.url = address;
+  // The cookie buffer has a fixed capacity; a text that does not fit leaves it empty rather
+  // than cut in the middle of a cookie.
+  server.cookiesSize = kCookieBufferSize;
+  std::string cookies = CookieStore::Instance().Query(address);
+  server.cookies = cookies.size() < server.cookiesSize ? std::move(cookies) : std::string();
+  server.referer = address;
+  server.postData = postBody;
+}
+
+// An archive sent gzip-encoded is saved as the archive itself, all of its bytes (the wait's
+// text form stops at the first zero byte).
+std::string InflateArchive(const std::string& body) {
+  GZBuffer inflated;
+  inflated.Inflate(body.data(), body.size());
+  return std::string(inflated.data.data(), static_cast<size_t>(inflated.size));
+}
+
+}  // namespace
+
+std::string DownloadSubtitle(SubsServer& server, const std::string& address, std::string& buffer,
+                             const std::string& postBody, bool usePost) {
+  PrepareRequest(server, address, postBody, usePost);
+  bool succeeded = false;
+  {
+    SendToServerThread thread(server);
+    succeeded = WaitForTransfer(server, &thread);
+    if (succeeded) buffer = server.gzipped ? InflateArchive(thread.body) : std::move(thread.body);
+  }
+  // An abort that comes after a complete answer still discards it.
+  if (!succeeded || server.aborted) return {};
+  return server.fileName;
+}
+
+SUBTITLE_INFO* FindSubtitleByName(SubsServer& server, const std::string& name, int32_t movieIndex) {
+  if (movieIndex < 0 || movieIndex >= server.movieCount) return nullptr;
+  MOVIE_INFO& movie = *server.GetMovie(movieIndex);
+  // Only committed records count: a reader may keep an empty spare behind them.
+  const auto count = std::min(static_cast<size_t>(std::max(movie.subtitleCount, 0)), movie.subtitles.size());
+  const auto end = movie.subtitles.begin() + static_cast<std::ptrdiff_t>(count);
+  const auto found = std::find_if(movie.subtitles.begin(), end,
+                                  [&name](const SUBTITLE_INFO& subtitle) { return subtitle.name == name; });
+  return found != end ? &*found : nullptr;
+}
+
+}  // namespace orvane
