@@ -1,0 +1,262 @@
+#include "cli/Commands.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <iostream>
+#include <strings.h>
+#include <vector>
+
+#include "cli/CliTarget.h"
+#include "cli/Output.h"
+#include "download/DownloadSubtitle.h"
+#include "download/SafeFileName.h"
+#include "session/SearchSubtitles.h"
+#include "session/SubsServer.h"
+#include "sites/Hosts.h"
+
+namespace orvane::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The language of the search and the sites asked, as the window's language box and site menu
+// would give them.
+struct Plan {
+  std::string language;  // spelled as in the table
+  uint8_t mask = 0;
+};
+
+// What stands in for the window (status log, progress bar, Abort) bound to one session.
+struct Session {
+  explicit Session(const SearchOptions& options) : target(isatty(STDERR_FILENO) != 0), server(&target) {
+    target.Attach(server);
+    server.imdbPosters = options.imdbPosters;
+  }
+  CliTarget target;
+  SubsServer server;
+};
+
+// Characters, not bytes: a UTF-8 continuation byte does not start a character.
+size_t CharacterCount(const std::string& text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; }
+
+std::string TrimTitle(const std::string& title) {
+  const auto first = std::find_if_not(title.begin(), title.end(), IsBlankOrControl);
+  const auto last = std::find_if_not(title.rbegin(), title.rend(), IsBlankOrControl).base();
+  return first < last ? std::string(first, last) : std::string();
+}
+
+// The row of the language: the exact name, else the name in another letter case; -1 if none.
+int32_t FindLanguage(const Sub_Language& table, const std::string& name) {
+  for (int32_t row = 0; row < table.GetCount(); ++row) {
+    if (name == table.GetName(row)) return row;
+  }
+  for (int32_t row = 0; row < table.GetCount(); ++row) {
+    if (strcasecmp(name.c_str(), table.GetName(row)) == 0) return row;
+  }
+  return -1;
+}
+
+// The keys of the searched sites among the bits, as the user would pass them to --sites.
+std::string SearchedSiteKeys(uint32_t bits) {
+  std::string keys;
+  for (int row = 0; row < kSiteCount; ++row) {
+    if ((bits & kSearchedSites & SiteBit(row)) == 0) continue;
+    keys += (keys.empty() ? "" : ", ") + std::string(kSiteKeys[row]);
+  }
+  return keys.empty() ? "none" : keys;
+}
+
+int PlanSearch(const SearchOptions& options, Plan& plan) {
+  if (CharacterCount(options.title) < 2) return UsageError("the title needs at least 2 characters");
+  const Sub_Language table;
+  const int32_t row = FindLanguage(table, options.language);
+  if (row < 0) {
+    return UsageError("unknown language \"" + options.language + "\" (orvane-cli languages lists the names)");
+  }
+  plan.language = table.GetName(row);
+  const uint32_t served = table.GetSiteBits(plan.language.c_str(), row);
+  plan.mask = static_cast<uint8_t>(options.sites & served);
+  if (plan.mask != 0) return kExitOk;
+  std::cerr << "orvane-cli: none of the chosen sites serves " << plan.language
+            << " (sites serving it: " << SearchedSiteKeys(served) << ")\n";
+  return kExitUsage;
+}
+
+bool Search(Session& session, const SearchOptions& options, const Plan& plan) {
+  return SearchSubtitles(session.server, TrimTitle(options.title), options.maxMovies, plan.mask, plan.language);
+}
+
+void PrintReport(Session& session, const Report& report, bool json) {
+  session.target.EraseProgress();
+  if (json) {
+    std::cout << ReportJson(report).dump(2) << "\n";
+  } else {
+    PrintListing(std::cout, report);
+  }
+  std::cout.flush();
+}
+
+// The absolute folder to save into; false when it is not a folder.
+bool ResolveDir(const fs::path& requested, fs::path& dir) {
+  std::error_code error;
+  dir = requested.empty() ? fs::current_path(error) : fs::absolute(requested, error);
+  if (error) return false;
+  dir = dir.lexically_normal();
+  if (!dir.has_filename() && dir.has_relative_path()) dir = dir.parent_path();  // no trailing "/"
+  return fs::is_directory(dir, error);
+}
+
+std::string FolderWithSlash(const fs::path& dir) {
+  const std::string folder = dir.string();
+  return folder.ends_with('/') ? folder : folder + "/";
+}
+
+size_t CommittedSubtitles(const MOVIE_INFO& movie) {
+  return std::min(static_cast<size_t>(std::max(movie.subtitleCount, 0)), movie.subtitles.size());
+}
+
+// The subtitles the options pick; empty with problem set when the movie or name is missing.
+std::vector<SUBTITLE_INFO> PickSubtitles(SubsServer& server, const DownloadOptions& options, std::string& problem) {
+  const std::string movieText = "movie " + std::to_string(options.movie);
+  if (options.movie >= server.movieCount) {
+    problem = "there is no " + movieText + " (the search found " + std::to_string(server.movieCount) + ")";
+    return {};
+  }
+  const MOVIE_INFO& movie = *server.GetMovie(options.movie);
+  if (options.subtitle) {
+    const SUBTITLE_INFO* found = FindSubtitleByName(server, *options.subtitle, options.movie);
+    if (found == nullptr) problem = movieText + " has no subtitle named \"" + *options.subtitle + "\"";
+    return found ? std::vector<SUBTITLE_INFO>{*found} : std::vector<SUBTITLE_INFO>{};
+  }
+  const auto end = movie.subtitles.begin() + static_cast<std::ptrdiff_t>(CommittedSubtitles(movie));
+  if (options.all) return {movie.subtitles.begin(), end};
+  if (movie.subtitles.begin() == end) problem = movieText + " has no subtitles";
+  return {movie.subtitles.begin(), std::min(end, movie.subtitles.begin() + 1)};
+}
+
+void Unpack(Session& session, const UnpackerSettings& settings, const fs::path& archive, const fs::path& dir) {
+  const int status = RunUnpacker(settings, archive.string(), FolderWithSlash(dir));
+  if (status == -1) {
+    SendStatusLine(session.target, "The unpacker could not be started: " + settings.program);
+  } else if (status != 0) {
+    SendStatusLine(session.target, "The unpacker ended with exit status " + std::to_string(status) + ".");
+  }
+}
+
+// Downloads one subtitle and saves it in the folder under its settled, safe name.
+std::optional<SavedFile> GrabOne(Session& session, const SUBTITLE_INFO& subtitle, const DownloadOptions& options,
+                                 const fs::path& dir) {
+  std::string buffer;
+  const std::string fileName =
+      DownloadSubtitle(session.server, subtitle.downloadUrl, buffer, subtitle.postData, subtitle.usePost);
+  if (fileName.empty()) return std::nullopt;
+  // A server's name may hold a folder part; only the last component is used, inside dir.
+  const std::string safeName = SafeFileName(SettleFileName(fileName, subtitle.name));
+  if (safeName.empty()) return std::nullopt;
+  const fs::path file = dir / safeName;
+  std::string errorText;
+  if (!WriteFileAtomically(file, buffer, errorText)) {
+    session.target.PrintError("orvane-cli: " + errorText);
+    return std::nullopt;
+  }
+  if (options.unpacker) Unpack(session, *options.unpacker, file, dir);
+  return SavedFile{subtitle.name, file.string(), buffer.size()};
+}
+
+// The batch stops at an abort; the subtitles it did not reach count as not saved.
+Grabs GrabBatch(Session& session, const std::string& site, const std::vector<SUBTITLE_INFO>& picked,
+                const DownloadOptions& options, const fs::path& dir) {
+  Grabs grabs;
+  size_t next = 0;
+  while (next < picked.size()) {
+    const SUBTITLE_INFO& subtitle = picked[next];
+    SendStatusLine(session.target, "Grabbing " + subtitle.name + " from " + site + "...");
+    session.target.Pump();
+    if (session.server.aborted) break;
+    ++next;
+    if (auto saved = GrabOne(session, subtitle, options, dir)) {
+      grabs.saved.push_back(std::move(*saved));
+    } else {
+      grabs.failed.push_back(subtitle.name);
+    }
+    session.target.Pump();
+    if (session.server.aborted) break;
+  }
+  for (; next < picked.size(); ++next) grabs.failed.push_back(picked[next].name);
+  return grabs;
+}
+
+Grabs GrabFromMovie(Session& session, const DownloadOptions& options, const fs::path& dir, std::string& problem) {
+  const std::vector<SUBTITLE_INFO> picked = PickSubtitles(session.server, options, problem);
+  if (!problem.empty()) return {};
+  const MOVIE_INFO& movie = *session.server.GetMovie(options.movie);
+  Grabs grabs = GrabBatch(session, movie.site, picked, options, dir);
+  if (options.all) {
+    SendStatusLine(session.target,
+                   "Done. " + std::to_string(movie.subtitleCount) + " subtitle(s) grabbed. Enjoy! ;-)");
+  } else if (!grabs.saved.empty()) {
+    SendStatusLine(session.target, "Done. " + picked.front().name + " grabbed. Enjoy it! ;-)");
+  }
+  return grabs;
+}
+
+}  // namespace
+
+int UsageError(const std::string& message) {
+  std::cerr << "orvane-cli: " << message << "\nTry 'orvane-cli --help' for more information.\n";
+  return kExitUsage;
+}
+
+int RunSearch(const SearchOptions& options) {
+  Plan plan;
+  if (const int status = PlanSearch(options, plan); status != kExitOk) return status;
+  Session session(options);
+  const bool found = Search(session, options, plan);
+  PrintReport(session, Report{session.server, found, plan.mask, plan.language, session.target.StatusLines()},
+              options.json);
+  return kExitOk;
+}
+
+int RunDownload(const DownloadOptions& options) {
+  Plan plan;
+  if (const int status = PlanSearch(options.search, plan); status != kExitOk) return status;
+  fs::path dir;
+  if (!ResolveDir(options.dir, dir)) return UsageError("--dir " + options.dir.string() + " is not a folder");
+  Session session(options.search);
+  const bool found = Search(session, options.search, plan);
+  std::string problem;
+  const Grabs grabs = GrabFromMovie(session, options, dir, problem);
+  if (!problem.empty()) session.target.PrintError("orvane-cli: " + problem);
+  PrintReport(session,
+              Report{session.server, found, plan.mask, plan.language, session.target.StatusLines(), &grabs},
+              options.search.json);
+  return grabs.saved.empty() ? kExitFailed : kExitOk;
+}
+
+int RunLanguages(bool json) {
+  if (json) {
+    std::cout << LanguagesJson().dump(2) << "\n";
+  } else {
+    PrintLanguages(std::cout);
+  }
+  return kExitOk;
+}
+
+int RunSites(bool json) {
+  if (json) {
+    std::cout << SitesJson().dump(2) << "\n";
+  } else {
+    PrintSites(std::cout);
+  }
+  return kExitOk;
+}
+
+}  // namespace orvane::cli

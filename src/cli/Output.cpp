@@ -1,0 +1,206 @@
+#include "cli/Output.h"
+
+#include <algorithm>
+#include <iomanip>
+
+#include "platform/Codepage.h"
+#include "session/SubsServer.h"
+#include "sites/Hosts.h"
+#include "sites/Sub_Language.h"
+
+namespace orvane::cli {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// nlohmann-json refuses invalid UTF-8 when it writes the document.
+json Text(const std::string& text) { return ToValidUtf8(text); }
+
+// The committed records only: a reader may keep an empty spare behind them.
+size_t SubtitleCount(const MOVIE_INFO& movie) {
+  return std::min(static_cast<size_t>(std::max(movie.subtitleCount, 0)), movie.subtitles.size());
+}
+
+bool HasPoster(const MOVIE_INFO& movie) { return movie.poster && !movie.poster->IsEmpty(); }
+
+json SubtitleJson(const SUBTITLE_INFO& subtitle) {
+  return {{"name", Text(subtitle.name)},        {"details", Text(subtitle.details)},
+          {"downloads", subtitle.downloads},    {"downloadUrl", Text(subtitle.downloadUrl)},
+          {"usePost", subtitle.usePost},        {"postData", Text(subtitle.postData)}};
+}
+
+json PosterJson(const MOVIE_INFO& movie) {
+  if (!HasPoster(movie)) return nullptr;
+  return {{"width", movie.poster->Width()},
+          {"height", movie.poster->Height()},
+          {"bytes", movie.poster->Bytes().size()}};
+}
+
+json MovieJson(const MOVIE_INFO& movie) {
+  json subtitles = json::array();
+  for (size_t i = 0; i < SubtitleCount(movie); ++i) subtitles.push_back(SubtitleJson(movie.subtitles[i]));
+  return {{"title", Text(movie.title)},         {"details", Text(movie.details)},
+          {"site", Text(movie.site)},           {"pageUrl", Text(movie.pageUrl)},
+          {"posterUrl", Text(movie.posterUrl)}, {"imdbId", Text(movie.imdbId)},
+          {"poster", PosterJson(movie)},        {"subtitles", std::move(subtitles)}};
+}
+
+void AddGrabs(json& document, const Grabs& grabs) {
+  json saved = json::array();
+  for (const SavedFile& file : grabs.saved) {
+    saved.push_back({{"subtitle", Text(file.subtitle)}, {"file", Text(file.file)}, {"bytes", file.bytes}});
+  }
+  json failed = json::array();
+  for (const std::string& name : grabs.failed) failed.push_back(Text(name));
+  document["saved"] = std::move(saved);
+  document["failed"] = std::move(failed);
+}
+
+void PrintSubtitle(std::ostream& out, const SUBTITLE_INFO& subtitle) {
+  out << "    * " << PrintableLine(subtitle.name) << "  (" << subtitle.downloads << " downloads)\n";
+  if (const std::string details = PrintableLine(subtitle.details); !details.empty()) {
+    out << "        " << details << "\n";
+  }
+}
+
+void PrintMovie(std::ostream& out, int index, const MOVIE_INFO& movie) {
+  out << index << "  " << PrintableLine(movie.title) << "  [" << PrintableLine(movie.site) << "]\n";
+  if (const std::string details = PrintableLine(movie.details); !details.empty()) {
+    out << "    " << details << "\n";
+  }
+  if (HasPoster(movie)) {
+    out << "    poster: " << movie.poster->Width() << "x" << movie.poster->Height() << ", "
+        << movie.poster->Bytes().size() << " bytes\n";
+  } else {
+    out << "    poster: none\n";
+  }
+  for (size_t i = 0; i < SubtitleCount(movie); ++i) PrintSubtitle(out, movie.subtitles[i]);
+}
+
+void PrintTotals(std::ostream& out, const SubsServer& server) {
+  size_t subtitles = 0;
+  for (int32_t i = 0; i < server.movieCount; ++i) subtitles += SubtitleCount(server.movies[static_cast<size_t>(i)]);
+  if (server.movieCount == 0) {
+    out << "Nothing found.\n";
+  } else {
+    out << "Found " << server.movieCount << " movie(s) and " << subtitles << " subtitle(s).\n";
+  }
+}
+
+void PrintGrabs(std::ostream& out, const Grabs& grabs) {
+  for (const SavedFile& file : grabs.saved) {
+    out << "Saved " << PrintableLine(file.file) << " (" << file.bytes << " bytes)\n";
+  }
+  for (const std::string& name : grabs.failed) out << "Not saved: " << PrintableLine(name) << "\n";
+}
+
+// The keys of the sites whose bits are set, comma-separated.
+std::string SiteKeys(uint32_t bits) {
+  std::string keys;
+  for (int row = 0; row < kSiteCount; ++row) {
+    if ((bits & SiteBit(row)) == 0) continue;
+    keys += (keys.empty() ? "" : ",") + std::string(kSiteKeys[row]);
+  }
+  return keys.empty() ? "-" : keys;
+}
+
+constexpr uint32_t kCodedSites[] = {SITE_SUBTIT, SITE_DIVXSUBS, SITE_ANYSUBS, SITE_PODNAPISI};
+constexpr const char* kCodedSiteKeys[] = {"subtit", "divxsubs", "anysubs", "podnapisi"};
+
+}  // namespace
+
+std::string PrintableLine(const std::string& text) {
+  std::string line;
+  bool blank = false;
+  for (const char c : ToValidUtf8(text)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte == 0x7F) {
+      blank = !line.empty();
+      continue;
+    }
+    if (blank) line += ' ';
+    blank = false;
+    line += c;
+  }
+  return line;
+}
+
+nlohmann::ordered_json ReportJson(const Report& report) {
+  json movies = json::array();
+  for (int32_t i = 0; i < report.server.movieCount; ++i) {
+    movies.push_back(MovieJson(report.server.movies[static_cast<size_t>(i)]));
+  }
+  json status = json::array();
+  for (const std::string& line : report.status) status.push_back(Text(line));
+  json document = {{"found", report.found},  {"sites", report.sites}, {"language", Text(report.language)},
+                   {"movies", std::move(movies)}, {"status", std::move(status)}};
+  if (report.grabs) AddGrabs(document, *report.grabs);
+  return document;
+}
+
+void PrintListing(std::ostream& out, const Report& report) {
+  for (int32_t i = 0; i < report.server.movieCount; ++i) {
+    PrintMovie(out, i, report.server.movies[static_cast<size_t>(i)]);
+  }
+  PrintTotals(out, report.server);
+  if (report.grabs) PrintGrabs(out, *report.grabs);
+}
+
+nlohmann::ordered_json SitesJson() {
+  json sites = json::array();
+  for (int row = 0; row < kSiteCount; ++row) {
+    sites.push_back({{"row", row},
+                     {"name", kSiteNames[row]},
+                     {"bit", SiteBit(row)},
+                     {"host", kSiteHosts[row]},
+                     {"searched", (kSearchedSites & SiteBit(row)) != 0}});
+  }
+  return {{"sites", std::move(sites)},
+          {"posterHost", kPodnapisiPosterHost},
+          {"movieDatabaseHost", kMovieDatabaseHost},
+          {"ymoviesHost", kYMoviesHost}};
+}
+
+void PrintSites(std::ostream& out) {
+  out << std::left << std::setw(5) << "Row" << std::setw(11) << "Key" << std::setw(11) << "Name" << std::setw(5)
+      << "Bit" << std::setw(10) << "Searched" << "Host\n";
+  for (int row = 0; row < kSiteCount; ++row) {
+    out << std::setw(5) << row << std::setw(11) << kSiteKeys[row] << std::setw(11) << kSiteNames[row]
+        << std::setw(5) << SiteBit(row) << std::setw(10) << ((kSearchedSites & SiteBit(row)) ? "yes" : "no")
+        << kSiteHosts[row] << "\n";
+  }
+  out << "\nPoster host:         " << kPodnapisiPosterHost << "\nMovie database host: " << kMovieDatabaseHost
+      << "\nYMovies host:        " << kYMoviesHost << "\n";
+}
+
+nlohmann::ordered_json LanguagesJson() {
+  const Sub_Language table;
+  json languages = json::array();
+  for (int32_t row = 0; row < table.GetCount(); ++row) {
+    const char* name = table.GetName(row);
+    json codes = json::object();
+    for (size_t i = 0; i < std::size(kCodedSites); ++i) {
+      codes[kCodedSiteKeys[i]] = Sub_Language::GetSiteCode(kCodedSites[i], name, row);
+    }
+    languages.push_back(
+        {{"row", row}, {"name", Text(name)}, {"siteBits", table.GetSiteBits(name, row)}, {"codes", std::move(codes)}});
+  }
+  return {{"languages", std::move(languages)}};
+}
+
+void PrintLanguages(std::ostream& out) {
+  const Sub_Language table;
+  out << std::left << std::setw(5) << "Row" << std::setw(30) << "Name" << std::right << std::setw(5) << "Bits";
+  for (const char* key : kCodedSiteKeys) out << std::setw(11) << key;
+  out << "  Sites\n";
+  for (int32_t row = 0; row < table.GetCount(); ++row) {
+    const char* name = table.GetName(row);
+    const uint32_t bits = table.GetSiteBits(name, row);
+    out << std::left << std::setw(5) << row << std::setw(30) << name << std::right << std::setw(5) << bits;
+    for (const uint32_t site : kCodedSites) out << std::setw(11) << Sub_Language::GetSiteCode(site, name, row);
+    out << "  " << SiteKeys(bits) << "\n";
+  }
+}
+
+}  // namespace orvane::cli

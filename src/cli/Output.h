@@ -1,0 +1,59 @@
+// What the command line prints on stdout: the readable listing, the JSON documents, and the
+// tables of sites and languages.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sites/Sub_Language.h"
+
+namespace orvane {
+struct SubsServer;
+}
+
+namespace orvane::cli {
+
+// The sites a search asks; the others are listed but never queried.
+constexpr uint32_t kSearchedSites = SITE_SP | SITE_SUBSRO | SITE_PODNAPISI;
+
+struct SavedFile {
+  std::string subtitle;
+  std::string file;  // absolute path
+  uintmax_t bytes = 0;
+};
+
+// What a download command did with the subtitles it picked.
+struct Grabs {
+  std::vector<SavedFile> saved;
+  std::vector<std::string> failed;
+};
+
+// Everything one search (and download) command reports.
+struct Report {
+  const SubsServer& server;
+  bool found = false;
+  uint32_t sites = 0;  // the mask actually searched
+  std::string language;
+  const std::deque<std::string>& status;
+  const Grabs* grabs = nullptr;  // download only
+};
+
+// Text for one terminal line: valid UTF-8, control characters and runs of white space made one
+// blank, trimmed. Site texts may carry CR LF and tabs.
+std::string PrintableLine(const std::string& text);
+
+nlohmann::ordered_json ReportJson(const Report& report);
+void PrintListing(std::ostream& out, const Report& report);
+
+nlohmann::ordered_json SitesJson();
+void PrintSites(std::ostream& out);
+
+nlohmann::ordered_json LanguagesJson();
+void PrintLanguages(std::ostream& out);
+
+}  // namespace orvane::cli
