@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -17,6 +18,7 @@
 namespace orvane {
 
 constexpr uint32_t kCookieBufferSize = 30000;
+constexpr std::chrono::milliseconds kDefaultAbortLimit{30000};
 
 struct SubsServer {
   explicit SubsServer(MessageTarget* window);
@@ -56,6 +58,8 @@ struct SubsServer {
   std::string cookies;  // the cookie text of the last request's URL
   uint32_t cookiesSize = kCookieBufferSize;
   std::string lastResponse;
+  // How long an aborted exchange may go on before the wait gives it up.
+  std::chrono::milliseconds abortLimit{kDefaultAbortLimit};
 
   int32_t GetMovieCount() const { return movieCount; }
   // No range check: callers pass 0 <= index <= movieCount (the spare record is readable).

@@ -36,12 +36,13 @@ bool AbortTransfer(SubsServer& server, SendToServerThread& thread, std::chrono::
 
 }  // namespace
 
-bool WaitForTransfer(SubsServer& server, SendToServerThread* thread, std::chrono::milliseconds abortLimit) {
+bool WaitForTransfer(SubsServer& server, SendToServerThread* thread,
+                     std::optional<std::chrono::milliseconds> abortLimit) {
   if (thread == nullptr) return false;
   while (!thread->IsDone()) {
     PumpWindow(server);
     thread->WaitDone(kPollPeriod);  // wakes at once when the worker finishes
-    if (server.aborted) return AbortTransfer(server, *thread, abortLimit);
+    if (server.aborted) return AbortTransfer(server, *thread, abortLimit.value_or(server.abortLimit));
   }
   if (server.gzipped && !thread->failed) {
     GZBuffer inflated;

@@ -3,18 +3,19 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 namespace orvane {
 
 struct SubsServer;
 class SendToServerThread;
 
-constexpr std::chrono::milliseconds kAbortLimit{30000};
 constexpr std::chrono::milliseconds kPollPeriod{20};
 
 // True when the worker finished without failing; thread->response then holds the text.
-// Exceptions from inflating a damaged gzip body reach the caller.
+// Exceptions from inflating a damaged gzip body reach the caller. The abort limit is the
+// session's unless given.
 bool WaitForTransfer(SubsServer& server, SendToServerThread* thread,
-                     std::chrono::milliseconds abortLimit = kAbortLimit);
+                     std::optional<std::chrono::milliseconds> abortLimit = std::nullopt);
 
 }  // namespace orvane
