@@ -2,6 +2,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -465,10 +466,13 @@ TEST_F(ScenarioTest, ProgramServesAScenarioUntilTerminated) {
   ASSERT_EQ(posix_spawn(&child.pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
-  FILE* output = ::fdopen(out[0], "r");
+  // Reads one line of the program's output; gives up after a while so a silent program fails the test.
   auto readLine = [&] {
-    char line[512] = "";
-    return std::fgets(line, sizeof line, output) ? std::string(line) : std::string();
+    std::string line;
+    char c = 0;
+    pollfd ready{out[0], POLLIN, 0};
+    while (::poll(&ready, 1, 10000) == 1 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    return line;
   };
 
   const std::string banner = readLine();
@@ -476,7 +480,7 @@ TEST_F(ScenarioTest, ProgramServesAScenarioUntilTerminated) {
   ASSERT_EQ(banner.rfind(prefix, 0), 0u) << banner;
   CURL* curl = curl_easy_init();
   std::string body;
-  const std::string proxy = "http://127.0.0.1:" + banner.substr(prefix.size(), banner.size() - prefix.size() - 1);
+  const std::string proxy = "http://127.0.0.1:" + banner.substr(prefix.size());
   curl_easy_setopt(curl, CURLOPT_URL, "http://h.example/p");
   curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
@@ -484,10 +488,10 @@ TEST_F(ScenarioTest, ProgramServesAScenarioUntilTerminated) {
   EXPECT_EQ(curl_easy_perform(curl), CURLE_OK);
   curl_easy_cleanup(curl);
   EXPECT_EQ(body, "served");
-  EXPECT_EQ(readLine(), "> GET http://h.example/p\n");
+  EXPECT_EQ(readLine(), "> GET http://h.example/p");
 
   const int status = child.Terminate();
-  std::fclose(output);
+  ::close(out[0]);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 

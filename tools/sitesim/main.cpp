@@ -39,8 +39,11 @@ int main(int argc, char** argv) {
     }
     if (arg == "--quiet") {
       quiet = true;
-    } else if (arg == "--port" && i + 1 < argc && ParsePort(argv[i + 1], port)) {
-      ++i;
+    } else if (arg == "--port") {
+      if (++i == argc || !ParsePort(argv[i], port)) {
+        std::cerr << "sitesim: --port needs a number from 0 to 65535\n";
+        return 2;
+      }
     } else if (arg.starts_with("-")) {
       std::cerr << "sitesim: bad option " << arg << "\n" << kUsage;
       return 2;
@@ -61,6 +64,8 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   sitesim::SiteSim sim;
+  // On before Start(): a client that learns the port from the banner must see its request echoed.
+  sim.SetVerbose(!quiet);
   try {
     for (const std::string& scenario : scenarios) sim.LoadScenario(scenario);
   } catch (const std::exception& e) {
@@ -74,7 +79,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << "sitesim listening on 127.0.0.1:" << sim.Port() << std::endl;
-  sim.SetVerbose(!quiet);
 
   int signal = 0;
   sigwait(&signals, &signal);
