@@ -1,6 +1,8 @@
 #include "sites/TextScan.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <climits>
 
 namespace orvane {
@@ -62,7 +64,12 @@ std::string ReplaceAllNoCase(std::string_view text, std::string_view from, std::
   // original.
   const std::string foldedText = FoldedCopy(text);
   const std::string foldedFrom = FoldedCopy(from);
-  return Rebuild(text, from.size(), to, [&](size_t at) { return foldedText.find(foldedFrom, at); });
+  // Markup is full of the pattern's first character ("<"); a skip-table search passes over it.
+  const std::boyer_moore_horspool_searcher searcher(foldedFrom.begin(), foldedFrom.end());
+  return Rebuild(text, from.size(), to, [&](size_t at) -> size_t {
+    const auto hit = std::search(foldedText.begin() + static_cast<std::ptrdiff_t>(at), foldedText.end(), searcher);
+    return hit == foldedText.end() ? npos : static_cast<size_t>(hit - foldedText.begin());
+  });
 }
 
 int32_t LeadingInt(std::string_view text) {
