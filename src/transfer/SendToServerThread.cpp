@@ -7,6 +7,7 @@
 #include "platform/Internet.h"
 #include "session/Messages.h"
 #include "session/SubsServer.h"
+#include "transfer/LocalAnswers.h"
 
 namespace orvane {
 
@@ -163,7 +164,10 @@ Outcome Exchange(Control& control, SubsServer* server, const RequestCopy& reques
   };
   sinks.stopBody = [&] { return control.terminate.load(); };
 
-  const HttpOutcome outcome = PerformHttp(http, *control.internet, sinks);
+  // Test seam: an answer given locally goes through the same sinks, without libcurl.
+  const auto local = AskLocalAnswerer(request.method, request.url);
+  const HttpOutcome outcome =
+      local ? DeliverLocalAnswer(*local, request.url, sinks) : PerformHttp(http, *control.internet, sinks);
   if (request.storeCookies) out.cookies = CookieStore::Instance().Query(request.url);
   if (outcome == HttpOutcome::BadUrl) {
     out.failed = true;
