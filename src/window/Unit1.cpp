@@ -1,0 +1,181 @@
+#include "window/Unit1.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "session/SubsServer.h"
+#include "window/ApplicationEvents.h"
+#include "window/Artwork.h"
+#include "window/LangComboBox.h"
+#include "window/PrefetchPath.h"
+#include "window/QtMessageTarget.h"
+#include "window/TabControl.h"
+#include "window/Themes.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr int kClientWidth = 834;
+constexpr int kClientHeight = 745;
+constexpr int kMinimumWidth = 588;
+constexpr int kMinimumHeight = 576;
+constexpr qreal kFontPoints = 8;
+
+// The desktop's own sans-serif face at the small size the window's layout was made for.
+QFont WindowFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(kFontPoints);
+  return font;
+}
+
+// $XDG_CONFIG_HOME (or ~/.config), then Kellbrook/Orvane; the folder is made when missing.
+std::string SettingsPath() {
+  QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (base.isEmpty()) base = QDir::homePath() + "/.config";
+  const QString folder = base + "/Kellbrook/Orvane/";
+  QDir().mkpath(folder);
+  return (folder + "settings.ini").toUtf8().toStdString();
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("Form1");
+  setWindowTitle("Orvane");
+  setWindowIcon(art::AppIcon());
+  // The window manager's own frame, without a maximize button.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFont(WindowFont());
+  ThemeColor = ThemeKit::StripColor();
+  BuildLayout();
+  SetUp();
+  ConnectHandlers();
+  resize(kClientWidth, kClientHeight);
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+  }
+}
+
+TForm1::~TForm1() {
+  delete ApplicationEvents1;  // no message may reach the handlers once the session is gone
+  ApplicationEvents1 = nullptr;
+  Session.reset();
+}
+
+void TForm1::SetUp() {
+  SettingsFile = SettingsPath();
+  for (QAction* hidden : {MnuUseDivxSubs, MnuUseSubTit, MnuUseAnySubs}) hidden->setVisible(false);
+  LblAppVersion->setText(" Orvane v" ORVANE_VERSION);
+  Target = std::make_unique<QtMessageTarget>(this);
+  Session = std::make_unique<SubsServer>(Target.get());
+  ApplicationEvents1 = new ApplicationEvents(
+      this, [this](const Message& message, bool& handled) { ApplicationEvents1Message(message, handled); }, this);
+  LVMovies->clear();
+  LVSubs->clear();
+  SubsSortColumn = 0;
+  GrpGrabMore->move(GrpIntegration->pos());
+  TreeSettings->expandItem(TreeSettings->topLevelItem(0));
+  MainTabs->SetActiveTabIndex(kResultsTab);
+  TreeSettings->setCurrentItem(TreeSettings->topLevelItem(0));
+  TreeSettingsChange(0);
+  FillCmbLang();
+  CmbLang->setCurrentIndex(kDefaultLanguageRow);
+  CmbLangChange();
+  LoadSettings();
+  PanelSaveSubs->lower();
+  DownloadBuffer.clear();
+}
+
+void TForm1::ConnectHandlers() {
+  connect(SpTBXItem2, &QToolButton::clicked, this, &TForm1::Image3Click);
+  connect(TreeSettings, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* item) { TreeSettingsChange(TreeSettings->indexOfTopLevelItem(item)); });
+  ConnectSearchHandlers();
+  ConnectListHandlers();
+  ConnectMenuHandlers();
+}
+
+void TForm1::FormShow(const QStringList& arguments) {
+  if (arguments.size() < 3) return;
+  if (arguments[1].toLower() != "/prefetch") return;
+  const QString& path = arguments[2];
+  const QString base = ExtractBaseName(path);
+  CmbSearch->addItem(base);
+  CmbSearch->addItem(ExtractParentName(path));
+  CmbSearch->setEditText(base);
+  SaveSubtitleFolder = ExtractFolder(path);
+}
+
+void TForm1::FormClose() { SaveSettings(); }
+
+bool TForm1::FormCanResize(int& newWidth, int& newHeight) {
+  newWidth = std::max(newWidth, kMinimumWidth);
+  newHeight = std::max(newHeight, kMinimumHeight);
+  CentreStatusPanel();
+  return true;
+}
+
+void TForm1::CentreStatusPanel() {
+  PanelSearchingStatus->move(width() / 2 - PanelSearchingStatus->width() / 2,
+                             height() / 2 - PanelSearchingStatus->height() / 2);
+}
+
+void TForm1::TreeSettingsChange(int node) {
+  if (node < 0) return;
+  GrpIntegration->setVisible(node == 0);
+  GrpGrabMore->setVisible(node == 1);
+}
+
+// Keeps the layout's values until the settings file is read here.
+void TForm1::LoadSettings() {}
+
+// Writes nothing yet: the window's values stay as they are.
+void TForm1::SaveSettings() {}
+
+// Opens nothing yet: the donation and web links come with the About tab.
+void TForm1::Image3Click() {}
+
+bool TForm1::event(QEvent* event) {
+  if (event->type() != SubsEvent::Kind()) return QWidget::event(event);
+  const Message& message = static_cast<SubsEvent*>(event)->message;
+  if (message.msg == WM_SUBS_STATUS) HandleSubsStatus(message);
+  return true;  // the counter message reaches the window too and is ignored here
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  FormShow(QCoreApplication::arguments());
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormClose();
+  // A search still running on this thread ends at its next check instead of finishing.
+  if (Searching) Session->aborted = true;
+  event->accept();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  int newWidth = width();
+  int newHeight = height();
+  FormCanResize(newWidth, newHeight);
+  LVMovies->setMaximumHeight(MoviesHeightLimit());
+}
+
+}  // namespace orvane
