@@ -62,8 +62,10 @@ void CliTarget::WaitForMessage(std::chrono::milliseconds limit) {
   // between short slices.
   const auto until = std::chrono::steady_clock::now() + limit;
   while (Pending() == 0 && interrupts.load() == handledInterrupts_) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return;
+    const auto remaining = until - std::chrono::steady_clock::now();
+    if (remaining <= std::chrono::steady_clock::duration::zero()) return;
+    // Rounded up: a last fraction of a millisecond is waited for, not spun through.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(remaining);
     MessageQueue::WaitForMessage(std::min(left, kInterruptCheck));
   }
 }
