@@ -21,4 +21,9 @@ inline double MedianMs(int rounds, const std::function<void()>& fn) {
   return times[times.size() / 2];
 }
 
+inline double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
 }  // namespace bench

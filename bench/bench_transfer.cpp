@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "BenchUtil.h"
 #include "SiteSim.h"
@@ -54,12 +55,21 @@ int main() {
   orvane::SubsServer server(&queue);
   Orvane(server, 10);  // warm up both paths
   BareCurl(10);
-  const double bare = bench::MedianMs(5, [] { BareCurl(kRequests); });
-  const double ours = bench::MedianMs(5, [&] { Orvane(server, kRequests); });
-  std::printf("exchange overhead: %d sequential GETs (median of 5 runs)\n", kRequests);
+  // Alternate the two so that load from elsewhere falls on both alike; the ratio is the median
+  // of the per-pair ratios.
+  std::vector<double> bares, ourss, ratios;
+  for (int round = 0; round < 7; ++round) {
+    bares.push_back(bench::MedianMs(1, [] { BareCurl(kRequests); }));
+    ourss.push_back(bench::MedianMs(1, [&] { Orvane(server, kRequests); }));
+    ratios.push_back(ourss.back() / bares.back());
+  }
+  const double bare = bench::Median(bares);
+  const double ours = bench::Median(ourss);
+  const double ratio = bench::Median(ratios);
+  std::printf("exchange overhead: %d sequential GETs (7 alternating rounds, medians)\n", kRequests);
   std::printf("  bare libcurl easy handle : %8.1f ms  (%.3f ms per GET)\n", bare, bare / kRequests);
   std::printf("  SendToServerThread + wait: %8.1f ms  (%.3f ms per GET)\n", ours, ours / kRequests);
-  std::printf("  ratio                    : %8.2f  (goal <= 1.20)\n", ours / bare);
+  std::printf("  ratio                    : %8.2f  (goal <= 1.20)\n", ratio);
   sim.Stop();
   return 0;
 }
