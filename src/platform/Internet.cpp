@@ -292,7 +292,7 @@ std::optional<UrlParts> CrackUrl(const std::string& url) {
   if (parts.host.empty()) return std::nullopt;
   parts.port = std::atoi(GetPart(handle.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT).c_str());
   parts.path = GetPart(handle.get(), CURLUPART_PATH);
-  if (parts.path.empty()) parts.path = "/";
+  if (parts.path.empty()) parts.path.assign(1, '/');
   const std::string query = GetPart(handle.get(), CURLUPART_QUERY);
   if (!query.empty()) parts.extra = "?" + query;
   return parts;

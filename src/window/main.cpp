@@ -9,6 +9,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orvane");
+  // Lets the desktop (Wayland included) match the window to its menu entry.
+  QGuiApplication::setDesktopFileName("test.kellbrook.Orvane");
   QApplication::setApplicationDisplayName("Orvane");
   try {
     orvane::ThemeKit::Apply(orvane::ThemeKit::DefaultName());
