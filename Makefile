@@ -7,7 +7,7 @@ JOBS ?= 2
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test unit-tests sanitize asan tsan demo bench clean
+.PHONY: all deps build test unit-tests sanitize asan tsan demo bench fuzz package clean
 
 all: build
 
@@ -40,6 +40,15 @@ demo: build
 
 bench: build
 	sh scripts/bench.sh $(BUILD)
+
+# Every libFuzzer target for FUZZ_SECONDS (default 60) each, then the saved crash inputs.
+fuzz:
+	sh scripts/fuzz.sh
+
+# The Debian package build-package/orvane_VERSION_ARCH.deb, its contents checked; as root with
+# DEB_INSTALL_CHECK=1 it is also installed with dpkg, run and removed again.
+package:
+	JOBS=$(JOBS) sh scripts/package.sh
 
 clean:
 	rm -rf build build-asan build-tsan
