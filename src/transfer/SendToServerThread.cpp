@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "platform/CookieStore.h"
 #include "platform/Internet.h"
@@ -188,15 +189,17 @@ void Finish(Outcome& out) {
   }
 }
 
-// Counts running workers so that an exit or a test can wait for abandoned ones.
+// Counts running workers so that an exit or a test can wait for abandoned ones, and keeps the
+// threads of abandoned workers so they are joined rather than left to end on their own.
 struct WorkerCount {
   std::mutex mutex;
   std::condition_variable changed;
   int running = 0;
+  std::vector<std::thread> abandoned;
 };
 
 WorkerCount& Workers() {
-  static WorkerCount* count = new WorkerCount;  // outlives detached workers at exit
+  static WorkerCount* count = new WorkerCount;  // outlives abandoned workers at exit
   return *count;
 }
 
@@ -220,8 +223,15 @@ int SendToServerThread::RunningWorkers() {
 }
 
 bool SendToServerThread::WaitForNoWorkers(std::chrono::milliseconds limit) {
-  std::unique_lock lock(Workers().mutex);
-  return Workers().changed.wait_for(lock, limit, [] { return Workers().running == 0; });
+  std::vector<std::thread> finished;
+  {
+    std::unique_lock lock(Workers().mutex);
+    if (!Workers().changed.wait_for(lock, limit, [] { return Workers().running == 0; })) return false;
+    finished.swap(Workers().abandoned);
+  }
+  // Their work is over; joining waits for the threads' own end (thread-local clean-up included).
+  for (std::thread& thread : finished) thread.join();
+  return true;
 }
 
 std::string HttpStatusMessage(int status) {
@@ -282,7 +292,8 @@ SendToServerThread::SendToServerThread(SubsServer& session)
 
 SendToServerThread::~SendToServerThread() {
   if (IsAbandoned()) {
-    worker_.detach();
+    std::lock_guard lock(Workers().mutex);
+    Workers().abandoned.push_back(std::move(worker_));
   } else {
     Join();
   }
