@@ -17,5 +17,7 @@ const char* const kSiteKeys[kSiteCount] = {"sp", "subtit", "divxsubs", "anysubs"
 const char* const kPodnapisiPosterHost = "static.podnapisi.test";
 const char* const kMovieDatabaseHost = "www.moviedb.test";
 const char* const kYMoviesHost = "movies.ymovies.test";
+const char* const kMakerSiteUrl = "http://www.kellbrook.test/";
+const char* const kDonationAccount = "donate@kellbrook.test";
 
 }  // namespace orvane

@@ -19,6 +19,10 @@ extern const char* const kPodnapisiPosterHost;
 extern const char* const kMovieDatabaseHost;
 extern const char* const kYMoviesHost;
 
+// The maker's web site (About tab) and the account the donation page pays to.
+extern const char* const kMakerSiteUrl;
+extern const char* const kDonationAccount;
+
 inline std::string SpHost() { return kSiteHosts[kRowSP]; }
 inline std::string SubsRoHost() { return kSiteHosts[kRowSubsRo]; }
 inline std::string PodnapisiHost() { return kSiteHosts[kRowPodnapisi]; }

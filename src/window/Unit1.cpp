@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "platform/XdgPaths.h"
 #include "session/SubsServer.h"
 #include "window/ApplicationEvents.h"
 #include "window/Artwork.h"
@@ -40,15 +41,6 @@ QFont WindowFont() {
   return font;
 }
 
-// $XDG_CONFIG_HOME (or ~/.config), then Kellbrook/Orvane; the folder is made when missing.
-std::string SettingsPath() {
-  QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (base.isEmpty()) base = QDir::homePath() + "/.config";
-  const QString folder = base + "/Kellbrook/Orvane/";
-  QDir().mkpath(folder);
-  return (folder + "settings.ini").toUtf8().toStdString();
-}
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -61,12 +53,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
   setFont(WindowFont());
   ThemeColor = ThemeKit::StripColor();
   BuildLayout();
-  SetUp();
-  ConnectHandlers();
+  // The stored window size, read by SetUp, replaces the layout's.
   resize(kClientWidth, kClientHeight);
   setMinimumSize(kMinimumWidth, kMinimumHeight);
+  SetUp();
+  ConnectHandlers();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   }
 }
 
@@ -77,9 +70,10 @@ TForm1::~TForm1() {
 }
 
 void TForm1::SetUp() {
-  SettingsFile = SettingsPath();
+  // A folder that cannot be made is reported by the first save.
+  EnsureSettingsFolder();
+  SettingsFile = SettingsFilePath();
   for (QAction* hidden : {MnuUseDivxSubs, MnuUseSubTit, MnuUseAnySubs}) hidden->setVisible(false);
-  LblAppVersion->setText(" Orvane v" ORVANE_VERSION);
   Target = std::make_unique<QtMessageTarget>(this);
   Session = std::make_unique<SubsServer>(Target.get());
   ApplicationEvents1 = new ApplicationEvents(
@@ -107,6 +101,9 @@ void TForm1::ConnectHandlers() {
   ConnectSearchHandlers();
   ConnectListHandlers();
   ConnectMenuHandlers();
+  ConnectShellHandlers();
+  ConnectDownloadHandlers();
+  ConnectDesktopHandlers();
 }
 
 void TForm1::FormShow(const QStringList& arguments) {
@@ -120,6 +117,7 @@ void TForm1::FormShow(const QStringList& arguments) {
   SaveSubtitleFolder = ExtractFolder(path);
 }
 
+// A save that fails has shown its one message; the window closes all the same.
 void TForm1::FormClose() { SaveSettings(); }
 
 bool TForm1::FormCanResize(int& newWidth, int& newHeight) {
@@ -139,15 +137,6 @@ void TForm1::TreeSettingsChange(int node) {
   GrpIntegration->setVisible(node == 0);
   GrpGrabMore->setVisible(node == 1);
 }
-
-// Keeps the layout's values until the settings file is read here.
-void TForm1::LoadSettings() {}
-
-// Writes nothing yet: the window's values stay as they are.
-void TForm1::SaveSettings() {}
-
-// Opens nothing yet: the donation and web links come with the About tab.
-void TForm1::Image3Click() {}
 
 bool TForm1::event(QEvent* event) {
   if (event->type() != SubsEvent::Kind()) return QWidget::event(event);

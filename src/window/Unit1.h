@@ -5,19 +5,25 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QVector>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "window/FileDialogs.h"
 #include "window/MessageBoxes.h"
 
 class QAction;
 class QActionGroup;
 class QCheckBox;
 class QComboBox;
+class QDrag;
+class QHelpEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -119,7 +125,7 @@ class TForm1 : public QWidget {
 
   // "About" tab.
   QWidget* SpTBXTabSheet3 = nullptr;
-  QLabel* ImgAppIcon = nullptr;
+  QLabel* Image1 = nullptr;
   QLabel* LblAppVersion = nullptr;
 
   // Floating over the tabs.
@@ -153,8 +159,6 @@ class TForm1 : public QWidget {
   void FormClose();
   bool FormCanResize(int& newWidth, int& newHeight);
   void TreeSettingsChange(int node);
-  void LoadSettings();
-  void SaveSettings();
   void Image3Click();
 
   // Search command, status panel, timers, abort (Unit1Search.cpp).
@@ -192,6 +196,78 @@ class TForm1 : public QWidget {
   void CmbLangChange();
   void CmbLangAdjustImageIndex(int index, int& imageIndex) const;
   void SpTBXThemeGroupItem2Click(QAction* item);
+
+  // Grabbing subtitles (download/Unit1Grab.cpp)
+  void ConnectDownloadHandlers();
+
+  // Save dialog and its unpack panel (download/Unit1SavePanel.cpp)
+  QFrame* Bevel1 = nullptr;
+  QLabel* Image2 = nullptr;
+  QCheckBox* CheckUnpackSub = nullptr;
+  QLineEdit* EditUnpacker = nullptr;
+  QToolButton* EditUnpackerButton = nullptr;  // "..." at the edit's right end
+  QLabel* LblUnpack = nullptr;
+  QLineEdit* EditUnpackerCmdLine = nullptr;
+  QToolButton* EditUnpackerCmdLineButton = nullptr;  // "??"
+  QCheckBox* CheckUnpackKeep = nullptr;
+  int PanelSaveSubsTag = 0;                 // -1 while the panel sits in the open save dialog
+  CheckedFileDialog* SaveSubtitle = nullptr;  // the save dialog while it is open
+  FileDialogs Dialogs;
+  void BuildSaveSubsPanel();
+  // Runs the save dialog with the panel; the chosen path, or nothing when cancelled.
+  std::optional<QString> SaveSubtitleExecute(const QString& fileName);
+  void SaveSubtitleShow(CheckedFileDialog& dialog);
+  void SaveSubtitleClose();
+  void CheckUnpackSubClick();
+  void SaveSubtitleCanClose(bool& canClose);
+  void EditUnpackerSubEditButton0Click();
+  void EditUnpackerCmdLineSubEditButton0Click();
+  // Hands a saved archive to the unpacker named in the panel; returns when it has ended.
+  void RunPanelUnpacker(const QString& archive);
+
+  // Movie list menu, cover and IMDB option (download/Unit1MovieMenu.cpp)
+  QMenu* SpTBXPopupMenu1 = nullptr;
+  QAction* SpTBXItem1 = nullptr;
+  QAction* SpTBXItem3 = nullptr;
+  QAction* SpTBXItem4 = nullptr;
+  void BuildMovieMenu();
+  void SpTBXItem1Click();
+  void SpTBXItem3Click();
+  void SpTBXItem4Click();
+  void CheckIMDBPosterClick();
+  void LblImdbLinkClick();
+
+  // Dragging a subtitle out (desktop/Unit1DragOut.cpp)
+  bool DragArmed = false;
+  std::unique_ptr<QTemporaryDir> DragOutFolder;  // holds the placeholder file of the last drag
+  // Runs the drag; null: QDrag::exec. Tests put their own here so no drag loop runs.
+  std::function<Qt::DropAction(QDrag& drag, Qt::DropActions actions)> DragExec;
+  void ConnectDragOut();
+  void LVSubsMouseDown();
+  void LVSubsMouseMove();
+  void LVSubsMouseUp();
+  void StartDragOut();
+
+  // About tab, links and hints (desktop/Unit1About.cpp)
+  QLabel* SpTBXLabel5 = nullptr;
+  QLabel* Image3 = nullptr;
+  // Opens a web page by its address; null: the desktop's browser. Tests put their own here.
+  std::function<void(const QString& address)> UrlOpener;
+  void ConnectDesktopHandlers();
+  void OpenLink(const std::string& address);
+  void Image1Click();
+  void LblAppVersionClick();
+  // Every hint of the program stays up for 8 seconds; false lets Qt show it its own way.
+  bool FlatHint1ShowHint(QWidget* widget, QHelpEvent* event);
+
+  // Settings file (window/Unit1Settings.cpp); the file-manager verb (desktop/Unit1Shell.cpp)
+  void LoadSettings();
+  // False when a key could not be written; the message has been shown then.
+  bool SaveSettings();
+  QLabel* LblIntegration1 = nullptr;  // "* File types:"
+  QLabel* LblIntegration2 = nullptr;  // the example below the file types
+  void CheckAddShellintegrationClick();
+  void ConnectShellHandlers();
 
  protected:
   bool event(QEvent* event) override;

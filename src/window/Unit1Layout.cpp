@@ -88,8 +88,7 @@ void TForm1::BuildLayout() {
   BuildMainTabs();
   layout->addWidget(MainTabs, 1);
   BuildStatusPanel();
-  PanelSaveSubs = Named(new QFrame(this), "PanelSaveSubs");
-  PanelSaveSubs->hide();
+  BuildSaveSubsPanel();
   BuildTimers();
 }
 
@@ -286,10 +285,16 @@ void TForm1::BuildOptionGroups(QWidget* area) {
                              "EditShellFileTypes");
   SetHint(EditShellFileTypes, "For example, you may enter: avi;mpg to add Orvane for avi and mpg files");
   shell->addWidget(CheckAddShellintegration, 0, 0, 1, 2);
-  shell->addWidget(Named(new QLabel("* File types:", GrpIntegration), "LblFileTypes"), 1, 0);
+  LblIntegration1 = Named(new QLabel("* File types:", GrpIntegration), "LblIntegration1");
+  LblIntegration2 = Named(
+      new QLabel("* For example, you may enter: avi;mpg to add Orvane for avi and mpg files", GrpIntegration),
+      "LblIntegration2");
+  QFont small = LblIntegration2->font();
+  small.setPointSizeF(small.pointSizeF() - 1);
+  LblIntegration2->setFont(small);
+  shell->addWidget(LblIntegration1, 1, 0);
   shell->addWidget(EditShellFileTypes, 1, 1);
-  shell->addWidget(Named(new QLabel("* For example, you may enter: avi;mpg to add Orvane for avi and mpg files",
-                                    GrpIntegration), "LblFileTypesExample"), 2, 0, 1, 2);
+  shell->addWidget(LblIntegration2, 2, 0, 1, 2);
   shell->setRowStretch(3, 1);
   BuildGrabMoreGroup(area);
 }
@@ -306,23 +311,6 @@ void TForm1::BuildGrabMoreGroup(QWidget* area) {
   more->addWidget(CheckIMDBPoster);
   more->addWidget(LblImdbLink);
   more->addStretch(1);
-}
-
-QWidget* TForm1::BuildAboutPage() {
-  SpTBXTabSheet3 = Named(new QWidget, "SpTBXTabSheet3");
-  auto* layout = new QVBoxLayout(SpTBXTabSheet3);
-  ImgAppIcon = Named(new QLabel(SpTBXTabSheet3), "ImgAppIcon");
-  ImgAppIcon->setPixmap(art::AppIconPixmap(64));
-  LblAppVersion = Named(new QLabel(SpTBXTabSheet3), "LblAppVersion");
-  QFont large = LblAppVersion->font();
-  large.setPointSizeF(large.pointSizeF() + 4);
-  large.setBold(true);
-  LblAppVersion->setFont(large);
-  layout->addStretch(1);
-  layout->addWidget(ImgAppIcon, 0, Qt::AlignHCenter);
-  layout->addWidget(LblAppVersion, 0, Qt::AlignHCenter);
-  layout->addStretch(2);
-  return SpTBXTabSheet3;
 }
 
 void TForm1::BuildStatusPanel() {

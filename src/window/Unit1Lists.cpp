@@ -188,10 +188,4 @@ void TForm1::SpTBXSplitter1Moved() {
   if (!selected.isEmpty()) LVMovies->scrollToItem(selected.front(), QAbstractItemView::EnsureVisible);
 }
 
-// The grab commands act on the selected subtitle; they are built beside the download code.
-void TForm1::ButtGrabClick() {}
-
-// Grabs every subtitle of the selected movie; built beside the download code.
-void TForm1::ButtGrabAllClick() {}
-
 }  // namespace orvane

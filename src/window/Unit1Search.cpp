@@ -62,7 +62,7 @@ void TForm1::ConnectSearchHandlers() {
 
 void TForm1::ButtSearchClick() {
   if (CmbSearch->currentText().size() < 2) return;
-  SaveSettings();
+  if (!SaveSettings()) return;
   const uint8_t mask = SiteMask();
   if (mask == 0) {
     Boxes.Show(this, "Please select at least one subtitles server from the GO! drop-down list.",

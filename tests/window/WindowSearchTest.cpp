@@ -78,6 +78,7 @@ class WindowSearchTest : public QObject {
   void initTestCase() { ThemeKit::Apply(ThemeKit::DefaultName()); }
 
   void init() {
+    config.Fresh();
     sim = std::make_unique<sitesim::SiteSim>();
     sim->Start(0);
     qputenv("http_proxy", QByteArray::fromStdString(sim->ProxyUrl()));

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -11,11 +12,17 @@
 
 namespace orvane::test {
 
-// Keeps the window's settings folder inside a temporary folder for the program's run.
+// Keeps the window's settings folder, and the desktop entry it writes at every start, inside a
+// temporary folder for the program's run.
 class TempConfig {
  public:
-  TempConfig() { qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8()); }
+  TempConfig() {
+    qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (dir_.path() + "/data").toUtf8());
+  }
   QString Path() const { return dir_.path(); }
+  // A search or a close saves the settings; the next test's window starts without them.
+  void Fresh() const { QFile::remove(dir_.path() + "/Kellbrook/Orvane/settings.ini"); }
 
  private:
   QTemporaryDir dir_;
