@@ -1,0 +1,13 @@
+// An invariant that fails stops the run, so libFuzzer keeps the input as a crash.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+
+#define FUZZ_REQUIRE(condition)                                                                  \
+  do {                                                                                           \
+    if (!(condition)) {                                                                          \
+      std::fprintf(stderr, "invariant failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);   \
+      std::abort();                                                                              \
+    }                                                                                            \
+  } while (0)
