@@ -15,6 +15,7 @@
 #include "desktop/Version.h"
 #include "sites/Hosts.h"
 #include "window/Artwork.h"
+#include "window/Named.h"
 #include "window/Unit1.h"
 
 namespace orvane {
@@ -117,12 +118,6 @@ class HintHook : public QObject {
  private:
   TForm1& form_;
 };
-
-template <typename T>
-T* Named(T* object, const char* name) {
-  object->setObjectName(name);
-  return object;
-}
 
 // At its place, grown to what its text needs.
 void Place(QWidget* widget, int left, int top, int width, int height) {

@@ -17,6 +17,7 @@
 #include "session/Messages.h"
 #include "window/Artwork.h"
 #include "window/QtMessageTarget.h"
+#include "window/Named.h"
 #include "window/Unit1.h"
 
 namespace orvane {
@@ -42,12 +43,6 @@ const char* const kCommandLineHelp =
     "selected in this save dialog.\n"
     "\n"
     "Example for winrar: e \"$file\" \"$path\"";
-
-template <typename T>
-T* Named(T* object, const char* name) {
-  object->setObjectName(name);
-  return object;
-}
 
 // Places a control at its row, growing it to what the style needs and keeping it centred on
 // the row it was laid out for.

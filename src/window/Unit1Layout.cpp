@@ -25,6 +25,7 @@
 #include "window/SiteMenu.h"
 #include "window/SizedComboBox.h"
 #include "window/TabControl.h"
+#include "window/Named.h"
 #include "window/Unit1.h"
 
 namespace orvane {
@@ -34,12 +35,6 @@ namespace {
 constexpr int kTitleBarHeight = 26;
 constexpr int kControlHeight = 24;
 constexpr int kHintMs = 8000;
-
-template <typename T>
-T* Named(T* object, const char* name) {
-  object->setObjectName(name);
-  return object;
-}
 
 QFrame* VerticalLine(QWidget* parent, const char* name) {
   auto* line = Named(new QFrame(parent), name);
