@@ -60,6 +60,13 @@ void ReportStatus(SubsServer& server, const std::string& text, int32_t percent);
 // Posts a bare progress report (lParam 0): moves the progress bar, adds no line.
 void PostProgress(SubsServer& server, int32_t percent);
 
+// A reader's subtitle: counts it, posts the running counts and lets the window handle its
+// messages once.
+void ReportSubtitleFound(SubsServer& server);
+
+// Announces the spare record as the next movie (index movieCount), before it is committed.
+void AnnounceNewMovie(SubsServer& server);
+
 // Adds a status line the synchronous way the grab commands use (text form of WM_SUBS_STATUS).
 void SendStatusLine(MessageTarget& target, const std::string& text);
 

@@ -79,17 +79,10 @@ void AddSubtitle(SubsServer& server, MOVIE_INFO& movie, const SubtitleElement& e
   movie.site = PodnapisiHost();
 }
 
-void CountSubtitle(SubsServer& server) {
-  ++server.status.subtitlesFound;
-  if (!server.window) return;
-  server.window->Post(WM_SUBS_COUNT, 0, CountLParam(server.status.subtitlesFound, server.status.moviesFound));
-  server.window->Pump();
-}
-
 // The window learns the index before the record is committed; it reads the record when it
 // handles the message, by which time the commit has happened.
 void CommitMovie(SubsServer& server) {
-  if (server.window) server.window->Post(WM_MOVIE_ADDED, static_cast<uintptr_t>(server.movieCount), 0);
+  AnnounceNewMovie(server);
   server.CommitSpare();
 }
 
@@ -121,7 +114,7 @@ bool ReadPodnapisiAnswer(SubsServer& server, const std::string& text) {
     if (newMovie) OpenMovie(server, element);
     MOVIE_INFO& movie = newMovie ? server.Spare() : *server.GetMovie(server.movieCount - 1);
     AddSubtitle(server, movie, element);
-    CountSubtitle(server);
+    ReportSubtitleFound(server);
     if (newMovie) {
       CommitMovie(server);
       ++opened;

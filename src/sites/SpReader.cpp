@@ -57,14 +57,6 @@ void PauseBetweenMovies(SubsServer& server) {
   }
 }
 
-void PumpWindow(SubsServer& server) {
-  if (server.window) server.window->Pump();
-}
-
-void PostToWindow(SubsServer& server, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-  if (server.window) server.window->Post(msg, wParam, lParam);
-}
-
 // A picture that cannot be fetched or decoded leaves the movie without one.
 void LoadPoster(SubsServer& server, MOVIE_INFO& movie, const std::string& address) {
   movie.poster = std::make_unique<JpegPicture>();
@@ -169,12 +161,6 @@ size_t ReadSubtitle(SUBTITLE_INFO& subtitle, std::string_view page, size_t start
   return quote;
 }
 
-void CountSubtitle(SubsServer& server) {
-  ++server.status.subtitlesFound;
-  PostToWindow(server, WM_SUBS_COUNT, 0, CountLParam(server.status.subtitlesFound, server.status.moviesFound));
-  PumpWindow(server);
-}
-
 bool ReadSubtitles(SubsServer& server, MOVIE_INFO& movie, std::string_view page) {
   size_t start = FindFrom(page, kSubtitleMarker, 0);
   if (start == npos) return false;
@@ -188,7 +174,7 @@ bool ReadSubtitles(SubsServer& server, MOVIE_INFO& movie, std::string_view page)
     ++movie.subtitleCount;
     movie.AppendSubtitle();
     start = FindFrom(page, kSubtitleMarker, quote);
-    CountSubtitle(server);
+    ReportSubtitleFound(server);
   } while (!server.aborted && start != npos);
   return movie.subtitleCount > 0;
 }
@@ -246,7 +232,7 @@ bool ReadSpMoviePage(SubsServer& server, MOVIE_INFO& movie, const std::string& p
   ReadMovieDetails(movie, page, prefix);
   movie.subtitleCount = 0;
   movie.subtitles.assign(1, SUBTITLE_INFO{});
-  PostToWindow(server, WM_MOVIE_ADDED, static_cast<uintptr_t>(server.movieCount), 0);
+  AnnounceNewMovie(server);
   return ReadSubtitles(server, movie, page);
 }
 

@@ -95,12 +95,9 @@ size_t ReadComment(SUBTITLE_INFO& subtitle, std::string_view text, size_t from) 
 
 void CommitMovie(SubsServer& server) {
   server.Spare().site = SubsRoHost();
-  if (server.window) server.window->Post(WM_MOVIE_ADDED, static_cast<uintptr_t>(server.movieCount), 0);
+  AnnounceNewMovie(server);
   server.CommitSpare();
-  ++server.status.subtitlesFound;
-  if (!server.window) return;
-  server.window->Post(WM_SUBS_COUNT, 0, CountLParam(server.status.subtitlesFound, server.status.moviesFound));
-  server.window->Pump();
+  ReportSubtitleFound(server);
 }
 
 // Reads the block at marker into the spare record and commits it; returns the position after
