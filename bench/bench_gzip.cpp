@@ -14,8 +14,16 @@ namespace {
 
 // Text-like data that compresses about as well as an HTML page.
 std::string PageLikeText(size_t size) {
-  static const char* const words[] = {"<td class=\"celltext\">", "Subtitrare", "descarcata de <b>", "</b>",
-                                      "Matrix", "1999", "<br>\n", "release", "DVDRip", "XviD"};
+  static const char* const words[] = {"<td class=\"celltext\">",
+                                      "Subtitrare",
+                                      "descarcata de <b>",
+                                      "</b>",
+                                      "Matrix",
+                                      "1999",
+                                      "<br>\n",
+                                      "release",
+                                      "DVDRip",
+                                      "XviD"};
   std::mt19937 random(7);
   std::string text;
   while (text.size() < size) text += words[random() % 10];
@@ -51,9 +59,11 @@ int main() {
     buffer.Inflate(gz.data(), gz.size());
     last = std::move(buffer);
   });
-  if (checked != size || last.size != static_cast<int32_t>(size)) std::fprintf(stderr, "size mismatch\n");
+  if (checked != size || last.size != static_cast<int32_t>(size))
+    std::fprintf(stderr, "size mismatch\n");
   const double mb = static_cast<double>(size) / (1024.0 * 1024.0);
-  std::printf("gzip inflate of a %.0f MB page (%.1f MB compressed), median of 7 runs\n", mb, gz.size() / (1024.0 * 1024.0));
+  std::printf("gzip inflate of a %.0f MB page (%.1f MB compressed), median of 7 runs\n", mb,
+              gz.size() / (1024.0 * 1024.0));
   std::printf("  zlib inflate : %7.1f ms  %7.1f MB/s\n", zlib, mb / (zlib / 1000.0));
   std::printf("  GZBuffer     : %7.1f ms  %7.1f MB/s\n", ours, mb / (ours / 1000.0));
   std::printf("  ratio        : %7.2f (time, GZBuffer / zlib)\n", ours / zlib);

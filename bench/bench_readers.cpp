@@ -16,7 +16,8 @@
 namespace {
 
 std::string ReadDemo(const std::string& name) {
-  std::ifstream in(std::string(ORVANE_SOURCE_DIR) + "/tools/sitesim/demo/" + name, std::ios::binary);
+  std::ifstream in(std::string(ORVANE_SOURCE_DIR) + "/tools/sitesim/demo/" + name,
+                   std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -37,7 +38,8 @@ std::string Grow(const std::string& page, const std::string& marker, size_t size
 
 size_t CountMarker(const std::string& text, const std::string& marker) {
   size_t count = 0;
-  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) ++count;
+  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
+    ++count;
   return count;
 }
 
@@ -63,9 +65,10 @@ void Report(const Reader& reader) {
     size_t found = 0;
     const double scan = bench::MedianMs(5, [&] { found = CountMarker(text, reader.marker); });
     times[i] = bench::MedianMs(3, [&] { ReadWith(reader, text); });
-    std::printf("  %-10s %5.1f MB, %6zu blocks: reader %8.1f ms (%7.1f MB/s), scan %6.2f ms, ratio %6.1f\n",
-                reader.name, text.size() / mb, found, times[i], text.size() / mb / (times[i] / 1000.0), scan,
-                times[i] / scan);
+    std::printf(
+        "  %-10s %5.1f MB, %6zu blocks: reader %8.1f ms (%7.1f MB/s), scan %6.2f ms, ratio %6.1f\n",
+        reader.name, text.size() / mb, found, times[i], text.size() / mb / (times[i] / 1000.0),
+        scan, times[i] / scan);
   }
   std::printf("  %-10s 10x the input costs %.1fx the time\n", reader.name, times[1] / times[0]);
 }
@@ -94,7 +97,9 @@ int main() {
          orvane::ReadSpMoviePage(s, *s.GetMovie(0), t);
        }},
   };
-  std::printf("site readers on large answers (posters refused locally; scan = counting the block marker)\n");
+  std::printf(
+      "site readers on large answers (posters refused locally; scan = counting the block "
+      "marker)\n");
   for (const Reader& reader : readers) Report(reader);
   return 0;
 }

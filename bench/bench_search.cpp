@@ -3,11 +3,11 @@
 // posters and 100 Podnapisi subtitles in 20 movies with posters. The search asks one thing at a
 // time by design, so its floor is the sum of the answer delays plus the SP reader's pauses
 // between movies; the figure of merit is how close the measured time comes to that floor.
+#include <curl/curl.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <curl/curl.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 
@@ -18,11 +18,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "SiteSim.h"
 #include "sites/Hosts.h"
@@ -53,14 +52,16 @@ std::string MakePoster(int width, int height) {
   tjhandle handle = tjInitCompress();
   unsigned char* jpeg = nullptr;
   unsigned long size = 0;
-  const int rc = tjCompress2(handle, pixels.data(), width, 0, height, TJPF_RGB, &jpeg, &size, TJSAMP_420, 80, 0);
+  const int rc = tjCompress2(handle, pixels.data(), width, 0, height, TJPF_RGB, &jpeg, &size,
+                             TJSAMP_420, 80, 0);
   std::string bytes = rc == 0 ? std::string(reinterpret_cast<char*>(jpeg), size) : std::string();
   tjFree(jpeg);
   tjDestroy(handle);
   return bytes;
 }
 
-void Add(sitesim::SiteSim& sim, const std::string& host, const std::string& path, std::string body) {
+void Add(sitesim::SiteSim& sim, const std::string& host, const std::string& path,
+         std::string body) {
   sitesim::Route route;
   route.host = host;
   route.path = path;
@@ -70,15 +71,18 @@ void Add(sitesim::SiteSim& sim, const std::string& host, const std::string& path
 }
 
 std::string SpMoviePage(const std::string& id) {
-  std::string page = "<html><body><table><tr><td><img src=\"http://" + SpHost() + "/files/pics/" + id +
-                     ".jpg\"></td>\n<td valign=\"middle\" class=\"celltext\"><b>An:</b> 1999<br><b>Gen:</b> SF"
-                     "<br></td><td width=\"8\"></td></tr></table>\n";
+  std::string page =
+      "<html><body><table><tr><td><img src=\"http://" + SpHost() + "/files/pics/" + id +
+      ".jpg\"></td>\n<td valign=\"middle\" class=\"celltext\"><b>An:</b> 1999<br><b>Gen:</b> SF"
+      "<br></td><td width=\"8\"></td></tr></table>\n";
   for (int k = 1; k <= kSpSubtitlesPerMovie; ++k) {
     const std::string name = "Matrix." + id + ".CD" + std::to_string(k);
-    page += "<div><a href=\"#\">Subtitrare " + name + "</a><table><tr><td><b>Format:</b> SubRip</td>"
-            "<td><b>CD-uri:</b> 1</td></tr><tr><td>descarcata de <b>" + std::to_string(100 + k) +
-            "</b> ori</td></tr><tr><td><input onclick=\"document.location='/subtitrari/descarca/" + id + "-" +
-            std::to_string(k) + ".zip'\"></td></tr></table></div>\n";
+    page += "<div><a href=\"#\">Subtitrare " + name +
+            "</a><table><tr><td><b>Format:</b> SubRip</td>"
+            "<td><b>CD-uri:</b> 1</td></tr><tr><td>descarcata de <b>" +
+            std::to_string(100 + k) +
+            "</b> ori</td></tr><tr><td><input onclick=\"document.location='/subtitrari/descarca/" +
+            id + "-" + std::to_string(k) + ".zip'\"></td></tr></table></div>\n";
   }
   return page + "</body></html>\n";
 }
@@ -96,10 +100,15 @@ void AddSp(sitesim::SiteSim& sim, const std::string& poster) {
 }
 
 std::string SubsRoBlock(const std::string& id, bool first) {
-  return std::string(first ? "<table class=\"suburi\" width=\"100%\">" : "<table class='spacer' width=\"100%\">") +
-         "\n<tr><td rowspan=3><img src='../imagini/postere/" + id + ".jpg' width='90'></td>\n"
-         "<td><a href='download.php?id=" + id + "'><b>Matrix " + id + "</b></a> (1999)</td></tr>\n"
-         "<tr><td><b>Data :</b> 12.03.2005 <b>Gen:</b> SF</td></tr>\n<tr><td>Info Film: <a href='film.php?id=" +
+  return std::string(first ? "<table class=\"suburi\" width=\"100%\">"
+                           : "<table class='spacer' width=\"100%\">") +
+         "\n<tr><td rowspan=3><img src='../imagini/postere/" + id +
+         ".jpg' width='90'></td>\n"
+         "<td><a href='download.php?id=" +
+         id + "'><b>Matrix " + id +
+         "</b></a> (1999)</td></tr>\n"
+         "<tr><td><b>Data :</b> 12.03.2005 <b>Gen:</b> SF</td></tr>\n<tr><td>Info Film: <a "
+         "href='film.php?id=" +
          id + "'>IMDB</a></td></tr>\n<tr><td><b>Comentariu :</b> sync " + id +
          "</td><td>Traducator: X</td></tr>\n</table>\n";
 }
@@ -116,10 +125,13 @@ void AddSubsRo(sitesim::SiteSim& sim, const std::string& poster) {
 
 std::string PodnapisiSubtitle(int id, const std::string& movieId) {
   const std::string number = std::to_string(id);
-  return "<subtitle>\n<id>" + number + "</id>\n<movieId>" + movieId + "</movieId>\n<title>The Matrix " + movieId +
+  return "<subtitle>\n<id>" + number + "</id>\n<movieId>" + movieId +
+         "</movieId>\n<title>The Matrix " + movieId +
          "</title>\n<year>1999</year>\n<release>The.Matrix.1999." + number +
-         "</release>\n<time>946684800</time>\n<tvSeason>0</tvSeason>\n<tvEpisode>0</tvEpisode>\n<cds>1</cds>\n"
-         "<uploaderName>neo</uploaderName>\n<format>SubRip</format>\n<fps>23.976</fps>\n</subtitle>\n";
+         "</release>\n<time>946684800</time>\n<tvSeason>0</tvSeason>\n<tvEpisode>0</"
+         "tvEpisode>\n<cds>1</cds>\n"
+         "<uploaderName>neo</uploaderName>\n<format>SubRip</format>\n<fps>23.976</fps>\n</"
+         "subtitle>\n";
 }
 
 void AddPodnapisi(sitesim::SiteSim& sim, const std::string& poster) {
@@ -127,7 +139,8 @@ void AddPodnapisi(sitesim::SiteSim& sim, const std::string& poster) {
   for (int n = 0; n < kPodnapisiSubtitles; ++n) {
     const std::string movieId = std::to_string(500 + n / kPodnapisiPerMovie);
     answer += PodnapisiSubtitle(9000 + n, movieId);
-    if (n % kPodnapisiPerMovie == 0) Add(sim, kPodnapisiPosterHost, "/posters/active/" + movieId + ".jpg", poster);
+    if (n % kPodnapisiPerMovie == 0)
+      Add(sim, kPodnapisiPosterHost, "/posters/active/" + movieId + ".jpg", poster);
   }
   Add(sim, PodnapisiHost(), "/ppodnapisi/search", answer + "</results>\n");
 }
@@ -138,7 +151,8 @@ std::string FindCli(int argc, char** argv) {
   return ORVANE_CLI_BIN;
 #else
   std::error_code error;
-  return (std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "orvane-cli").string();
+  return (std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "orvane-cli")
+      .string();
 #endif
 }
 
@@ -148,13 +162,16 @@ std::vector<std::string> ChildEnvironment(const std::string& proxy) {
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
     const std::string name = text.substr(0, text.find('='));
-    if (name != "http_proxy" && name != "HTTP_PROXY" && name != "no_proxy" && name != "NO_PROXY") env.push_back(text);
+    if (name != "http_proxy" && name != "HTTP_PROXY" && name != "no_proxy" && name != "NO_PROXY")
+      env.push_back(text);
   }
   env.push_back("http_proxy=" + proxy);
   return env;
 }
 
-double Ms(const timeval& time) { return static_cast<double>(time.tv_sec) * 1000.0 + time.tv_usec / 1000.0; }
+double Ms(const timeval& time) {
+  return static_cast<double>(time.tv_sec) * 1000.0 + time.tv_usec / 1000.0;
+}
 
 struct Run {
   double ms = 0;
@@ -175,7 +192,8 @@ Run RunCli(const std::string& cli, sitesim::SiteSim& sim, const std::string& out
 
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outFile.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
   Run run;
@@ -186,7 +204,8 @@ Run RunCli(const std::string& cli, sitesim::SiteSim& sim, const std::string& out
     int status = 0;
     struct rusage usage {};
     wait4(pid, &status, 0, &usage);
-    run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    run.ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // reported in kilobytes
     run.cpuMs = Ms(usage.ru_utime) + Ms(usage.ru_stime);
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -209,12 +228,14 @@ void PrintFound(const std::string& outFile) {
     subtitles += movie["subtitles"].size();
     posters += movie["poster"].is_null() ? 0 : 1;
   }
-  std::printf("  movies / subtitles / posters: %zu / %zu / %zu\n", document["movies"].size(), subtitles, posters);
+  std::printf("  movies / subtitles / posters: %zu / %zu / %zu\n", document["movies"].size(),
+              subtitles, posters);
 }
 
 template <typename T>
 T Median(std::vector<Run> runs, T Run::*field) {
-  std::sort(runs.begin(), runs.end(), [field](const Run& a, const Run& b) { return a.*field < b.*field; });
+  std::sort(runs.begin(), runs.end(),
+            [field](const Run& a, const Run& b) { return a.*field < b.*field; });
   return runs[runs.size() / 2].*field;
 }
 
@@ -239,7 +260,8 @@ double Replay(const std::vector<sitesim::LoggedRequest>& requests, const std::st
       std::this_thread::sleep_for(std::chrono::milliseconds(kLatencyMs));
     }
   }
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 double MedianOf(std::vector<double> values) {
@@ -254,14 +276,18 @@ void PrintFigures(const std::vector<Run>& runs, double baseline) {
   double load[1] = {0};
   getloadavg(load, 1);
   std::printf("  requests   : %zu\n", requests);
-  std::printf("  floor      : %8.1f ms  (%zu x %d ms + %d pauses between SP movies x %d ms)\n", floor, requests,
-              kLatencyMs, kSpMovies - 1, kLatencyMs);
-  std::printf("  baseline   : %8.1f ms  (the same requests and pauses from bare libcurl)\n", baseline);
+  std::printf("  floor      : %8.1f ms  (%zu x %d ms + %d pauses between SP movies x %d ms)\n",
+              floor, requests, kLatencyMs, kSpMovies - 1, kLatencyMs);
+  std::printf("  baseline   : %8.1f ms  (the same requests and pauses from bare libcurl)\n",
+              baseline);
   std::printf("  measured   : %8.1f ms\n", measured);
-  std::printf("  ratio      : %8.3f  (measured / floor, goal <= %.2f)\n", measured / floor, kRatioGoal);
+  std::printf("  ratio      : %8.3f  (measured / floor, goal <= %.2f)\n", measured / floor,
+              kRatioGoal);
   std::printf("  ratio      : %8.3f  (measured / baseline)\n", measured / baseline);
-  std::printf("  peak memory: %8.1f MB (goal < %.0f MB)\n", Median(runs, &Run::peakMb), kMemoryGoalMb);
-  std::printf("  cpu time   : %8.1f ms  (the command line's own, user and system)\n", Median(runs, &Run::cpuMs));
+  std::printf("  peak memory: %8.1f MB (goal < %.0f MB)\n", Median(runs, &Run::peakMb),
+              kMemoryGoalMb);
+  std::printf("  cpu time   : %8.1f ms  (the command line's own, user and system)\n",
+              Median(runs, &Run::cpuMs));
   std::printf("  load       : %8.2f  (one-minute load average of this machine)\n", load[0]);
 }
 
@@ -270,7 +296,8 @@ void PrintFigures(const std::vector<Run>& runs, double baseline) {
 int main(int argc, char** argv) {
   const std::string cli = FindCli(argc, argv);
   if (access(cli.c_str(), X_OK) != 0) {
-    std::fprintf(stderr, "bench_search: no command line program at %s (pass its path)\n", cli.c_str());
+    std::fprintf(stderr, "bench_search: no command line program at %s (pass its path)\n",
+                 cli.c_str());
     return 1;
   }
   curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -281,14 +308,17 @@ int main(int argc, char** argv) {
   AddPodnapisi(sim, poster);
   sim.Start(0);
 
-  std::printf("whole search: orvane-cli search --json %s, every answer %d ms late (median of %d runs)\n", kTitle,
-              kLatencyMs, kRuns);
-  const std::string outFile = (std::filesystem::temp_directory_path() / "bench_search.json").string();
+  std::printf(
+      "whole search: orvane-cli search --json %s, every answer %d ms late (median of %d runs)\n",
+      kTitle, kLatencyMs, kRuns);
+  const std::string outFile =
+      (std::filesystem::temp_directory_path() / "bench_search.json").string();
   const Run first = RunCli(cli, sim, outFile);  // also warms the caches
   const auto asked = sim.Requests();
   PrintFound(outFile);
   std::filesystem::remove(outFile);
-  if (first.exitStatus != 0) std::printf("  the command line ended with status %d\n", first.exitStatus);
+  if (first.exitStatus != 0)
+    std::printf("  the command line ended with status %d\n", first.exitStatus);
 
   // Alternating, so both see the same load of the machine.
   std::vector<Run> runs;

@@ -32,7 +32,9 @@ inline const std::string& SmallJpeg() {
   return bytes;
 }
 
-inline LocalAnswer PictureAnswer() { return LocalAnswer{200, {{"Content-Type", "image/jpeg"}}, SmallJpeg()}; }
+inline LocalAnswer PictureAnswer() {
+  return LocalAnswer{200, {{"Content-Type", "image/jpeg"}}, SmallJpeg()};
+}
 inline LocalAnswer PageAnswer(const std::string& body) {
   return LocalAnswer{200, {{"Content-Type", "text/html; charset=utf-8"}}, body};
 }

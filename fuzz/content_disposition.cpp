@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_REQUIRE(name->find_first_of("\"'") == std::string::npos);
   // Only quotes are removed from what follows "name=".
   const std::string rest = value.substr(at + 5);
-  const auto quotes = std::count_if(rest.begin(), rest.end(), [](char c) { return c == '"' || c == '\''; });
+  const auto quotes =
+      std::count_if(rest.begin(), rest.end(), [](char c) { return c == '"' || c == '\''; });
   FUZZ_REQUIRE(name->size() + static_cast<size_t>(quotes) == rest.size());
   return 0;
 }

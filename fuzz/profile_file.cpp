@@ -27,7 +27,8 @@ std::string_view Trim(std::string_view text) {
 
 // A name the program itself would write: one line, no syntax characters, no edge blanks.
 bool IsPlainName(std::string_view name) {
-  return !name.empty() && Trim(name) == name && name.find_first_of("=[];\r\n") == std::string_view::npos;
+  return !name.empty() && Trim(name) == name &&
+         name.find_first_of("=[];\r\n") == std::string_view::npos;
 }
 
 void CheckReparse(const orvane::Profile& profile) {

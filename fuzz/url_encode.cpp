@@ -20,7 +20,8 @@ std::string Decode(const std::string& encoded) {
   for (size_t i = 0; i < encoded.size(); ++i) {
     const char c = encoded[i];
     if (c == '%') {
-      FUZZ_REQUIRE(i + 2 < encoded.size() && IsUpperHex(encoded[i + 1]) && IsUpperHex(encoded[i + 2]));
+      FUZZ_REQUIRE(i + 2 < encoded.size() && IsUpperHex(encoded[i + 1]) &&
+                   IsUpperHex(encoded[i + 2]));
       out += static_cast<char>(HexValue(encoded[i + 1]) * 16 + HexValue(encoded[i + 2]));
       i += 2;
     } else if (c == '+') {

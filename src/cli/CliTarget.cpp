@@ -17,7 +17,8 @@ namespace {
 
 // Written by the signal handler, read on the main thread at each pump.
 std::atomic<int> interrupts{0};
-static_assert(std::atomic<int>::is_always_lock_free, "the SIGINT handler needs a lock-free counter");
+static_assert(std::atomic<int>::is_always_lock_free,
+              "the SIGINT handler needs a lock-free counter");
 
 constexpr int kExitAtOnce = 3;  // the press that does not wait for the abort any more
 constexpr int kBarWidth = 30;
@@ -38,7 +39,8 @@ void WriteStderr(const std::string& text) {
 
 }  // namespace
 
-CliTarget::CliTarget(bool progressBar) : progressBar_(progressBar), handledInterrupts_(interrupts.load()) {
+CliTarget::CliTarget(bool progressBar)
+    : progressBar_(progressBar), handledInterrupts_(interrupts.load()) {
   SetHandler([this](const Message& message) { Handle(message); });
 }
 
@@ -96,7 +98,8 @@ void CliTarget::Handle(const Message& message) {
     EraseProgress();
     WriteStderr(PrintableLine(*line) + "\n");
   }
-  if (IsProgressWParam(message.wParam)) ShowProgress(std::clamp(ProgressPercent(message.wParam), 0, 100));
+  if (IsProgressWParam(message.wParam))
+    ShowProgress(std::clamp(ProgressPercent(message.wParam), 0, 100));
 }
 
 void CliTarget::ShowProgress(int percent) {
@@ -105,8 +108,8 @@ void CliTarget::ShowProgress(int percent) {
   barShown_ = true;
   const int filled = percent * kBarWidth / 100;
   WriteStderr("\r[" + std::string(static_cast<size_t>(filled), '#') +
-              std::string(static_cast<size_t>(kBarWidth - filled), ' ') + "] " + std::to_string(percent) +
-              "%\033[K");
+              std::string(static_cast<size_t>(kBarWidth - filled), ' ') + "] " +
+              std::to_string(percent) + "%\033[K");
 }
 
 void CliTarget::EraseProgress() {

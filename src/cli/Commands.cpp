@@ -1,10 +1,10 @@
 #include "cli/Commands.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <iostream>
-#include <strings.h>
 #include <vector>
 
 #include "cli/CliTarget.h"
@@ -30,7 +30,8 @@ struct Plan {
 
 // What stands in for the window (status log, progress bar, Abort) bound to one session.
 struct Session {
-  explicit Session(const SearchOptions& options) : target(isatty(STDERR_FILENO) != 0), server(&target) {
+  explicit Session(const SearchOptions& options)
+      : target(isatty(STDERR_FILENO) != 0), server(&target) {
     target.Attach(server);
     server.imdbPosters = options.imdbPosters;
   }
@@ -79,7 +80,8 @@ int PlanSearch(const SearchOptions& options, Plan& plan) {
   const Sub_Language table;
   const int32_t row = FindLanguage(table, options.language);
   if (row < 0) {
-    return UsageError("unknown language \"" + options.language + "\" (orvane-cli languages lists the names)");
+    return UsageError("unknown language \"" + options.language +
+                      "\" (orvane-cli languages lists the names)");
   }
   plan.language = table.GetName(row);
   const uint32_t served = table.GetSiteBits(plan.language.c_str(), row);
@@ -91,7 +93,8 @@ int PlanSearch(const SearchOptions& options, Plan& plan) {
 }
 
 bool Search(Session& session, const SearchOptions& options, const Plan& plan) {
-  return SearchSubtitles(session.server, TrimTitle(options.title), options.maxMovies, plan.mask, plan.language);
+  return SearchSubtitles(session.server, TrimTitle(options.title), options.maxMovies, plan.mask,
+                         plan.language);
 }
 
 void PrintReport(Session& session, const Report& report, bool json) {
@@ -124,16 +127,19 @@ size_t CommittedSubtitles(const MOVIE_INFO& movie) {
 }
 
 // The subtitles the options pick; empty with problem set when the movie or name is missing.
-std::vector<SUBTITLE_INFO> PickSubtitles(SubsServer& server, const DownloadOptions& options, std::string& problem) {
+std::vector<SUBTITLE_INFO> PickSubtitles(SubsServer& server, const DownloadOptions& options,
+                                         std::string& problem) {
   const std::string movieText = "movie " + std::to_string(options.movie);
   if (options.movie >= server.movieCount) {
-    problem = "there is no " + movieText + " (the search found " + std::to_string(server.movieCount) + ")";
+    problem = "there is no " + movieText + " (the search found " +
+              std::to_string(server.movieCount) + ")";
     return {};
   }
   const MOVIE_INFO& movie = *server.GetMovie(options.movie);
   if (options.subtitle) {
     const SUBTITLE_INFO* found = FindSubtitleByName(server, *options.subtitle, options.movie);
-    if (found == nullptr) problem = movieText + " has no subtitle named \"" + *options.subtitle + "\"";
+    if (found == nullptr)
+      problem = movieText + " has no subtitle named \"" + *options.subtitle + "\"";
     return found ? std::vector<SUBTITLE_INFO>{*found} : std::vector<SUBTITLE_INFO>{};
   }
   const auto end = movie.subtitles.begin() + static_cast<std::ptrdiff_t>(CommittedSubtitles(movie));
@@ -142,21 +148,23 @@ std::vector<SUBTITLE_INFO> PickSubtitles(SubsServer& server, const DownloadOptio
   return {movie.subtitles.begin(), std::min(end, movie.subtitles.begin() + 1)};
 }
 
-void Unpack(Session& session, const UnpackerSettings& settings, const fs::path& archive, const fs::path& dir) {
+void Unpack(Session& session, const UnpackerSettings& settings, const fs::path& archive,
+            const fs::path& dir) {
   const int status = RunUnpacker(settings, archive.string(), FolderWithSlash(dir));
   if (status == -1) {
     SendStatusLine(session.target, "The unpacker could not be started: " + settings.program);
   } else if (status != 0) {
-    SendStatusLine(session.target, "The unpacker ended with exit status " + std::to_string(status) + ".");
+    SendStatusLine(session.target,
+                   "The unpacker ended with exit status " + std::to_string(status) + ".");
   }
 }
 
 // Downloads one subtitle and saves it in the folder under its settled, safe name.
-std::optional<SavedFile> GrabOne(Session& session, const SUBTITLE_INFO& subtitle, const DownloadOptions& options,
-                                 const fs::path& dir) {
+std::optional<SavedFile> GrabOne(Session& session, const SUBTITLE_INFO& subtitle,
+                                 const DownloadOptions& options, const fs::path& dir) {
   std::string buffer;
-  const std::string fileName =
-      DownloadSubtitle(session.server, subtitle.downloadUrl, buffer, subtitle.postData, subtitle.usePost);
+  const std::string fileName = DownloadSubtitle(session.server, subtitle.downloadUrl, buffer,
+                                                subtitle.postData, subtitle.usePost);
   if (fileName.empty()) return std::nullopt;
   // A server's name may hold a folder part; only the last component is used, inside dir.
   const std::string safeName = SafeFileName(SettleFileName(fileName, subtitle.name));
@@ -194,14 +202,15 @@ Grabs GrabBatch(Session& session, const std::string& site, const std::vector<SUB
   return grabs;
 }
 
-Grabs GrabFromMovie(Session& session, const DownloadOptions& options, const fs::path& dir, std::string& problem) {
+Grabs GrabFromMovie(Session& session, const DownloadOptions& options, const fs::path& dir,
+                    std::string& problem) {
   const std::vector<SUBTITLE_INFO> picked = PickSubtitles(session.server, options, problem);
   if (!problem.empty()) return {};
   const MOVIE_INFO& movie = *session.server.GetMovie(options.movie);
   Grabs grabs = GrabBatch(session, movie.site, picked, options, dir);
   if (options.all) {
-    SendStatusLine(session.target,
-                   "Done. " + std::to_string(movie.subtitleCount) + " subtitle(s) grabbed. Enjoy! ;-)");
+    SendStatusLine(session.target, "Done. " + std::to_string(movie.subtitleCount) +
+                                       " subtitle(s) grabbed. Enjoy! ;-)");
   } else if (!grabs.saved.empty()) {
     SendStatusLine(session.target, "Done. " + picked.front().name + " grabbed. Enjoy it! ;-)");
   }
@@ -220,7 +229,8 @@ int RunSearch(const SearchOptions& options) {
   if (const int status = PlanSearch(options, plan); status != kExitOk) return status;
   Session session(options);
   const bool found = Search(session, options, plan);
-  PrintReport(session, Report{session.server, found, plan.mask, plan.language, session.target.StatusLines()},
+  PrintReport(session,
+              Report{session.server, found, plan.mask, plan.language, session.target.StatusLines()},
               options.json);
   return kExitOk;
 }
@@ -229,15 +239,17 @@ int RunDownload(const DownloadOptions& options) {
   Plan plan;
   if (const int status = PlanSearch(options.search, plan); status != kExitOk) return status;
   fs::path dir;
-  if (!ResolveDir(options.dir, dir)) return UsageError("--dir " + options.dir.string() + " is not a folder");
+  if (!ResolveDir(options.dir, dir))
+    return UsageError("--dir " + options.dir.string() + " is not a folder");
   Session session(options.search);
   const bool found = Search(session, options.search, plan);
   std::string problem;
   const Grabs grabs = GrabFromMovie(session, options, dir, problem);
   if (!problem.empty()) session.target.PrintError("orvane-cli: " + problem);
-  PrintReport(session,
-              Report{session.server, found, plan.mask, plan.language, session.target.StatusLines(), &grabs},
-              options.search.json);
+  PrintReport(
+      session,
+      Report{session.server, found, plan.mask, plan.language, session.target.StatusLines(), &grabs},
+      options.search.json);
   return grabs.saved.empty() ? kExitFailed : kExitOk;
 }
 

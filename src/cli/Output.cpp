@@ -25,9 +25,9 @@ size_t SubtitleCount(const MOVIE_INFO& movie) {
 bool HasPoster(const MOVIE_INFO& movie) { return movie.poster && !movie.poster->IsEmpty(); }
 
 json SubtitleJson(const SUBTITLE_INFO& subtitle) {
-  return {{"name", Text(subtitle.name)},        {"details", Text(subtitle.details)},
-          {"downloads", subtitle.downloads},    {"downloadUrl", Text(subtitle.downloadUrl)},
-          {"usePost", subtitle.usePost},        {"postData", Text(subtitle.postData)}};
+  return {{"name", Text(subtitle.name)},     {"details", Text(subtitle.details)},
+          {"downloads", subtitle.downloads}, {"downloadUrl", Text(subtitle.downloadUrl)},
+          {"usePost", subtitle.usePost},     {"postData", Text(subtitle.postData)}};
 }
 
 json PosterJson(const MOVIE_INFO& movie) {
@@ -39,7 +39,8 @@ json PosterJson(const MOVIE_INFO& movie) {
 
 json MovieJson(const MOVIE_INFO& movie) {
   json subtitles = json::array();
-  for (size_t i = 0; i < SubtitleCount(movie); ++i) subtitles.push_back(SubtitleJson(movie.subtitles[i]));
+  for (size_t i = 0; i < SubtitleCount(movie); ++i)
+    subtitles.push_back(SubtitleJson(movie.subtitles[i]));
   return {{"title", Text(movie.title)},         {"details", Text(movie.details)},
           {"site", Text(movie.site)},           {"pageUrl", Text(movie.pageUrl)},
           {"posterUrl", Text(movie.posterUrl)}, {"imdbId", Text(movie.imdbId)},
@@ -49,7 +50,8 @@ json MovieJson(const MOVIE_INFO& movie) {
 void AddGrabs(json& document, const Grabs& grabs) {
   json saved = json::array();
   for (const SavedFile& file : grabs.saved) {
-    saved.push_back({{"subtitle", Text(file.subtitle)}, {"file", Text(file.file)}, {"bytes", file.bytes}});
+    saved.push_back(
+        {{"subtitle", Text(file.subtitle)}, {"file", Text(file.file)}, {"bytes", file.bytes}});
   }
   json failed = json::array();
   for (const std::string& name : grabs.failed) failed.push_back(Text(name));
@@ -80,7 +82,8 @@ void PrintMovie(std::ostream& out, int index, const MOVIE_INFO& movie) {
 
 void PrintTotals(std::ostream& out, const SubsServer& server) {
   size_t subtitles = 0;
-  for (int32_t i = 0; i < server.movieCount; ++i) subtitles += SubtitleCount(server.movies[static_cast<size_t>(i)]);
+  for (int32_t i = 0; i < server.movieCount; ++i)
+    subtitles += SubtitleCount(server.movies[static_cast<size_t>(i)]);
   if (server.movieCount == 0) {
     out << "Nothing found.\n";
   } else {
@@ -133,8 +136,11 @@ nlohmann::ordered_json ReportJson(const Report& report) {
   }
   json status = json::array();
   for (const std::string& line : report.status) status.push_back(Text(line));
-  json document = {{"found", report.found},  {"sites", report.sites}, {"language", Text(report.language)},
-                   {"movies", std::move(movies)}, {"status", std::move(status)}};
+  json document = {{"found", report.found},
+                   {"sites", report.sites},
+                   {"language", Text(report.language)},
+                   {"movies", std::move(movies)},
+                   {"status", std::move(status)}};
   if (report.grabs) AddGrabs(document, *report.grabs);
   return document;
 }
@@ -163,14 +169,16 @@ nlohmann::ordered_json SitesJson() {
 }
 
 void PrintSites(std::ostream& out) {
-  out << std::left << std::setw(5) << "Row" << std::setw(11) << "Key" << std::setw(11) << "Name" << std::setw(5)
-      << "Bit" << std::setw(10) << "Searched" << "Host\n";
+  out << std::left << std::setw(5) << "Row" << std::setw(11) << "Key" << std::setw(11) << "Name"
+      << std::setw(5) << "Bit" << std::setw(10) << "Searched"
+      << "Host\n";
   for (int row = 0; row < kSiteCount; ++row) {
-    out << std::setw(5) << row << std::setw(11) << kSiteKeys[row] << std::setw(11) << kSiteNames[row]
-        << std::setw(5) << SiteBit(row) << std::setw(10) << ((kSearchedSites & SiteBit(row)) ? "yes" : "no")
-        << kSiteHosts[row] << "\n";
+    out << std::setw(5) << row << std::setw(11) << kSiteKeys[row] << std::setw(11)
+        << kSiteNames[row] << std::setw(5) << SiteBit(row) << std::setw(10)
+        << ((kSearchedSites & SiteBit(row)) ? "yes" : "no") << kSiteHosts[row] << "\n";
   }
-  out << "\nPoster host:         " << kPodnapisiPosterHost << "\nMovie database host: " << kMovieDatabaseHost
+  out << "\nPoster host:         " << kPodnapisiPosterHost
+      << "\nMovie database host: " << kMovieDatabaseHost
       << "\nYMovies host:        " << kYMoviesHost << "\n";
 }
 
@@ -183,22 +191,27 @@ nlohmann::ordered_json LanguagesJson() {
     for (size_t i = 0; i < std::size(kCodedSites); ++i) {
       codes[kCodedSiteKeys[i]] = Sub_Language::GetSiteCode(kCodedSites[i], name, row);
     }
-    languages.push_back(
-        {{"row", row}, {"name", Text(name)}, {"siteBits", table.GetSiteBits(name, row)}, {"codes", std::move(codes)}});
+    languages.push_back({{"row", row},
+                         {"name", Text(name)},
+                         {"siteBits", table.GetSiteBits(name, row)},
+                         {"codes", std::move(codes)}});
   }
   return {{"languages", std::move(languages)}};
 }
 
 void PrintLanguages(std::ostream& out) {
   const Sub_Language table;
-  out << std::left << std::setw(5) << "Row" << std::setw(30) << "Name" << std::right << std::setw(5) << "Bits";
+  out << std::left << std::setw(5) << "Row" << std::setw(30) << "Name" << std::right << std::setw(5)
+      << "Bits";
   for (const char* key : kCodedSiteKeys) out << std::setw(11) << key;
   out << "  Sites\n";
   for (int32_t row = 0; row < table.GetCount(); ++row) {
     const char* name = table.GetName(row);
     const uint32_t bits = table.GetSiteBits(name, row);
-    out << std::left << std::setw(5) << row << std::setw(30) << name << std::right << std::setw(5) << bits;
-    for (const uint32_t site : kCodedSites) out << std::setw(11) << Sub_Language::GetSiteCode(site, name, row);
+    out << std::left << std::setw(5) << row << std::setw(30) << name << std::right << std::setw(5)
+        << bits;
+    for (const uint32_t site : kCodedSites)
+      out << std::setw(11) << Sub_Language::GetSiteCode(site, name, row);
     out << "  " << SiteKeys(bits) << "\n";
   }
 }

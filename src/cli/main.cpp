@@ -1,4 +1,6 @@
 // orvane-cli: argument parsing and dispatch to the commands.
+#include <strings.h>
+
 #include <charconv>
 #include <chrono>
 #include <clocale>
@@ -7,7 +9,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "cli/CliTarget.h"
@@ -117,8 +118,8 @@ int32_t ParseNumber(const std::string& option, const std::string& text, int32_t 
   int32_t number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (error != std::errc() || end != text.data() + text.size() || number < least) {
-    throw UsageProblem(option + " needs a whole number of at least " + std::to_string(least) + ", not \"" +
-                       text + "\"");
+    throw UsageProblem(option + " needs a whole number of at least " + std::to_string(least) +
+                       ", not \"" + text + "\"");
   }
   return number;
 }
@@ -127,7 +128,8 @@ uint32_t SiteBitOfKey(const std::string& key) {
   for (int row = 0; row < orvane::kSiteCount; ++row) {
     if (strcasecmp(key.c_str(), orvane::kSiteKeys[row]) == 0) return orvane::SiteBit(row);
   }
-  throw UsageProblem("unknown site \"" + key + "\" (the sites: sp, subtit, divxsubs, anysubs, subsro, podnapisi)");
+  throw UsageProblem("unknown site \"" + key +
+                     "\" (the sites: sp, subtit, divxsubs, anysubs, subsro, podnapisi)");
 }
 
 uint32_t ParseSites(const std::string& list) {
@@ -167,7 +169,8 @@ struct UnpackerParts {
   bool keep = false;
 };
 
-bool ApplyDownloadOption(const Arg& arg, ArgCursor& cursor, DownloadOptions& options, UnpackerParts& unpacker) {
+bool ApplyDownloadOption(const Arg& arg, ArgCursor& cursor, DownloadOptions& options,
+                         UnpackerParts& unpacker) {
   if (arg.text == "--movie") {
     options.movie = ParseNumber(arg.text, cursor.ValueOf(arg), 0);
   } else if (arg.text == "--subtitle") {
@@ -193,7 +196,8 @@ bool ApplyDownloadOption(const Arg& arg, ArgCursor& cursor, DownloadOptions& opt
 using OptionHandler = std::function<bool(const Arg&, ArgCursor&)>;
 
 // Reads the options through apply and returns the one TITLE.
-std::string ParseTitleCommand(ArgCursor& cursor, const std::string& command, const OptionHandler& apply) {
+std::string ParseTitleCommand(ArgCursor& cursor, const std::string& command,
+                              const OptionHandler& apply) {
   std::optional<std::string> title;
   while (const auto arg = cursor.Next()) {
     if (!arg->option) {
@@ -222,17 +226,20 @@ std::optional<orvane::UnpackerSettings> CheckUnpacker(const UnpackerParts& parts
     if (parts.keep) throw UsageProblem("--keep needs --unpacker");
     return std::nullopt;
   }
-  if (!parts.program || !parts.commandLine) throw UsageProblem("--unpacker and --unpack-cmd go together");
+  if (!parts.program || !parts.commandLine)
+    throw UsageProblem("--unpacker and --unpack-cmd go together");
   return orvane::UnpackerSettings{*parts.program, *parts.commandLine, parts.keep};
 }
 
 DownloadOptions ParseDownload(ArgCursor& cursor) {
   DownloadOptions options;
   UnpackerParts unpacker;
-  options.search.title = ParseTitleCommand(cursor, "download", [&](const Arg& arg, ArgCursor& args) {
-    return ApplyDownloadOption(arg, args, options, unpacker);
-  });
-  if (options.subtitle && options.all) throw UsageProblem("--subtitle and --all exclude each other");
+  options.search.title =
+      ParseTitleCommand(cursor, "download", [&](const Arg& arg, ArgCursor& args) {
+        return ApplyDownloadOption(arg, args, options, unpacker);
+      });
+  if (options.subtitle && options.all)
+    throw UsageProblem("--subtitle and --all exclude each other");
   options.unpacker = CheckUnpacker(unpacker);
   return options;
 }
@@ -242,7 +249,8 @@ bool ParseJsonOnly(ArgCursor& cursor, const std::string& command) {
   bool json = false;
   while (const auto arg = cursor.Next()) {
     if (arg->text == "--help" || arg->text == "-h") throw HelpRequested{};
-    if (arg->text != "--json") throw UsageProblem("unexpected argument " + arg->text + " for " + command);
+    if (arg->text != "--json")
+      throw UsageProblem("unexpected argument " + arg->text + " for " + command);
     cursor.NoValue(*arg);
     json = true;
   }

@@ -364,9 +364,9 @@ HRESULT CEnumFormatEtc::Clone(IEnumFORMATETC** out) {
     return E_INVALIDARG;
   }
   CEnumFormatEtc* copy = nullptr;
-  const HRESULT result = Build<CEnumFormatEtc>(
-      &copy, static_cast<const FORMATETC*>(formats_.data()),
-      static_cast<std::uint32_t>(formats_.size()));
+  const HRESULT result =
+      Build<CEnumFormatEtc>(&copy, static_cast<const FORMATETC*>(formats_.data()),
+                            static_cast<std::uint32_t>(formats_.size()));
   if (copy != nullptr) {
     copy->cursor_ = cursor_;
   }
@@ -416,8 +416,7 @@ HRESULT CreateDataObject(const FORMATETC* formats, const STGMEDIUM* media, std::
   return Build<CDataObject>(out, formats, media, count);
 }
 
-HRESULT CreateEnumFormatEtc(std::uint32_t count, const FORMATETC* formats,
-                            IEnumFORMATETC** out) {
+HRESULT CreateEnumFormatEtc(std::uint32_t count, const FORMATETC* formats, IEnumFORMATETC** out) {
   if (out == nullptr) {
     return E_INVALIDARG;
   }

@@ -301,8 +301,7 @@ class CDropSource final : public IDropSource, private ComObjectTally {
 HRESULT CreateDataObject(const FORMATETC* formats, const STGMEDIUM* media, std::uint32_t count,
                          IDataObject** out);
 // An enumerator needs at least one entry.
-HRESULT CreateEnumFormatEtc(std::uint32_t count, const FORMATETC* formats,
-                            IEnumFORMATETC** out);
+HRESULT CreateEnumFormatEtc(std::uint32_t count, const FORMATETC* formats, IEnumFORMATETC** out);
 HRESULT CreateDropSource(IDropSource** out);
 
 }  // namespace orvane

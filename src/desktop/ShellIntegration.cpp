@@ -65,11 +65,14 @@ std::string EntryText(const std::vector<std::string>& types, const std::string& 
          "Type=Application\n"
          "Name=Search for subtitles...\n"
          "Comment=Find subtitles for this movie with Orvane\n"
-         "Exec=" + ExecArgument(programPath) + " /prefetch %f\n"
+         "Exec=" +
+         ExecArgument(programPath) +
+         " /prefetch %f\n"
          "Icon=orvane\n"
          "NoDisplay=true\n"
          "Terminal=false\n"
-         "MimeType=" + mimeTypes + "\n";
+         "MimeType=" +
+         mimeTypes + "\n";
 }
 
 // Refreshes the MIME-type cache of the folder, when the tool for it is installed.
@@ -109,11 +112,20 @@ std::string EscapeStringValue(const std::string& text) {
   std::string escaped;
   for (char c : text) {
     switch (c) {
-      case '\\': escaped += "\\\\"; break;
-      case '\n': escaped += "\\n"; break;
-      case '\t': escaped += "\\t"; break;
-      case '\r': escaped += "\\r"; break;
-      default: escaped += c;
+      case '\\':
+        escaped += "\\\\";
+        break;
+      case '\n':
+        escaped += "\\n";
+        break;
+      case '\t':
+        escaped += "\\t";
+        break;
+      case '\r':
+        escaped += "\\r";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -121,12 +133,18 @@ std::string EscapeStringValue(const std::string& text) {
 
 char Unescaped(char code) {
   switch (code) {
-    case 's': return ' ';
-    case 'n': return '\n';
-    case 't': return '\t';
-    case 'r': return '\r';
-    case '\\': return '\\';
-    default: return 0;
+    case 's':
+      return ' ';
+    case 'n':
+      return '\n';
+    case 't':
+      return '\t';
+    case 'r':
+      return '\r';
+    case '\\':
+      return '\\';
+    default:
+      return 0;
   }
 }
 
@@ -233,7 +251,8 @@ std::vector<std::string> SplitTypeList(const std::string& text) {
 
 std::string ShellEntryPath() { return DataHome() + "/applications/" + kEntryFileName; }
 
-bool ApplyShellIntegration(const std::string& typeListText, bool remove, const std::string& programPath) {
+bool ApplyShellIntegration(const std::string& typeListText, bool remove,
+                           const std::string& programPath) {
   const std::string path = ShellEntryPath();
   std::vector<std::string> types = RegisteredTypes(path);
   for (const std::string& entry : SplitTypeList(typeListText)) {

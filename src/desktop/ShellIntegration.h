@@ -19,7 +19,8 @@ std::string ShellEntryPath();
 // MimeType= list; extensions without a known type are skipped. The entry is rewritten with
 // programPath as its program, and deleted when no type remains. Failures are silent; the
 // result tells only whether the entry ended up as wanted.
-bool ApplyShellIntegration(const std::string& typeListText, bool remove, const std::string& programPath);
+bool ApplyShellIntegration(const std::string& typeListText, bool remove,
+                           const std::string& programPath);
 
 // One argument as the Exec key writes it: quoted when it holds a reserved character, "%"
 // doubled, and escaped as a desktop-entry string value.

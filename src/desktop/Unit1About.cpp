@@ -27,7 +27,8 @@ constexpr int kHintTextWidth = 290;  // a hint is at most 300 pixels wide, its m
 constexpr int kGlowMargin = 4;       // room for the halo; also keeps the text clear of the icon
 const char* const kMakerWebName = "kellbrook.test";
 const char* const kDonateHint =
-    " Thanks for using Orvane. You can show your appreciation and support for future  development by donating! "
+    " Thanks for using Orvane. You can show your appreciation and support for future  development "
+    "by donating! "
     "Click here :-)";
 
 // One pass of a 3 x 3 box blur over a premultiplied image.
@@ -55,7 +56,8 @@ QImage Blurred(const QImage& image) {
 // White text with a soft halo in its own colour, readable on any background.
 class GlowLabel : public QLabel {
  public:
-  GlowLabel(const QString& text, const QColor& glow, QWidget* parent) : QLabel(text, parent), glow_(glow) {
+  GlowLabel(const QString& text, const QColor& glow, QWidget* parent)
+      : QLabel(text, parent), glow_(glow) {
     setContentsMargins(kGlowMargin, 0, kGlowMargin, 0);
   }
 
@@ -87,7 +89,8 @@ class GlowLabel : public QLabel {
 // Runs an action when the left button is released over the watched widget.
 class ClickHook : public QObject {
  public:
-  ClickHook(QWidget* widget, std::function<void()> action) : QObject(widget), action_(std::move(action)) {
+  ClickHook(QWidget* widget, std::function<void()> action)
+      : QObject(widget), action_(std::move(action)) {
     widget->installEventFilter(this);
   }
 
@@ -96,7 +99,8 @@ class ClickHook : public QObject {
     if (event->type() != QEvent::MouseButtonRelease) return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const auto* widget = static_cast<QWidget*>(watched);
-    if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint())) action_();
+    if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint()))
+      action_();
     return false;
   }
 
@@ -122,7 +126,8 @@ class HintHook : public QObject {
 // At its place, grown to what its text needs.
 void Place(QWidget* widget, int left, int top, int width, int height) {
   const QSize hint = widget->sizeHint();
-  widget->setGeometry(left, top, std::max(width, hint.width()), std::max(height, hint.height() + 2));
+  widget->setGeometry(left, top, std::max(width, hint.width()),
+                      std::max(height, hint.height() + 2));
 }
 
 QString VersionCaption() {
@@ -151,8 +156,8 @@ QString WrapHint(const QString& hint, const QFontMetrics& metrics) {
 }
 
 std::string DonationAddress() {
-  return std::string("https://www.paypal.com/cgi-bin/webscr?cmd=_xclick&business=") + kDonationAccount +
-         "&currency_code=&amount=&return=&item_name=Donation+for+Orvane";
+  return std::string("https://www.paypal.com/cgi-bin/webscr?cmd=_xclick&business=") +
+         kDonationAccount + "&currency_code=&amount=&return=&item_name=Donation+for+Orvane";
 }
 
 }  // namespace
@@ -162,9 +167,11 @@ QWidget* TForm1::BuildAboutPage() {
   Image1 = Named(new QLabel(SpTBXTabSheet3), "Image1");
   Image1->setPixmap(art::AppIconPixmap(32));
   Image1->setGeometry(347, 172, 32, 32);
-  LblAppVersion = Named(new GlowLabel(VersionCaption(), QColor(0x40, 0x00, 0x80), SpTBXTabSheet3), "LblAppVersion");
+  LblAppVersion = Named(new GlowLabel(VersionCaption(), QColor(0x40, 0x00, 0x80), SpTBXTabSheet3),
+                        "LblAppVersion");
   Place(LblAppVersion, 372, 172, 103, 13);
-  SpTBXLabel5 = Named(new GlowLabel(kMakerWebName, QColor(0x00, 0x40, 0x80), SpTBXTabSheet3), "SpTBXLabel5");
+  SpTBXLabel5 =
+      Named(new GlowLabel(kMakerWebName, QColor(0x00, 0x40, 0x80), SpTBXTabSheet3), "SpTBXLabel5");
   Place(SpTBXLabel5, 407, 191, 68, 13);
   Image3 = Named(new QLabel(SpTBXTabSheet3), "Image3");
   Image3->setPixmap(art::DonateButton());
@@ -203,7 +210,8 @@ void TForm1::Image3Click() { OpenLink(DonationAddress()); }
 bool TForm1::FlatHint1ShowHint(QWidget* widget, QHelpEvent* event) {
   const QString hint = widget->toolTip();
   if (hint.isEmpty()) return false;
-  QToolTip::showText(event->globalPos(), WrapHint(hint, QFontMetrics(QToolTip::font())), widget, QRect(), kHintMs);
+  QToolTip::showText(event->globalPos(), WrapHint(hint, QFontMetrics(QToolTip::font())), widget,
+                     QRect(), kHintMs);
   return true;
 }
 

@@ -37,7 +37,8 @@ class SubsMouseHook : public QObject {
         form_.LVSubsMouseDown();
         return false;
       case QEvent::MouseMove: {
-        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton || !form_.DragArmed) return false;
+        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton || !form_.DragArmed)
+          return false;
         form_.LVSubsMouseMove();
         return true;
       }
@@ -55,7 +56,8 @@ class SubsMouseHook : public QObject {
 
 // A whole block of the format the data object offers, or nothing.
 std::optional<std::string> BlockOf(IDataObject& data, const char* format) {
-  const FORMATETC request{RegisterClipboardFormat(format), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  const FORMATETC request{RegisterClipboardFormat(format), nullptr, DVASPECT_CONTENT, -1,
+                          TYMED_HGLOBAL};
   STGMEDIUM medium{};
   if (data.GetData(&request, &medium) != S_OK || medium.hGlobal == nullptr) return std::nullopt;
   std::string bytes(medium.hGlobal->Size(), '\0');
@@ -72,7 +74,9 @@ uint32_t Le16(const std::string& block, size_t at) {
                                (static_cast<unsigned char>(block[at + 1]) << 8));
 }
 
-uint32_t Le32(const std::string& block, size_t at) { return Le16(block, at) | (Le16(block, at + 2) << 16); }
+uint32_t Le32(const std::string& block, size_t at) {
+  return Le16(block, at) | (Le16(block, at + 2) << 16);
+}
 
 struct OfferedFile {
   std::string name;
@@ -83,7 +87,8 @@ struct OfferedFile {
 std::optional<OfferedFile> ReadOfferedFile(IDataObject& data) {
   const std::optional<std::string> descriptor = BlockOf(data, kFileGroupDescriptorWFormat);
   std::optional<std::string> contents = BlockOf(data, kFileContentsFormat);
-  if (!descriptor || !contents || descriptor->size() < kFileGroupDescriptorWSize || Le32(*descriptor, 0) < 1) {
+  if (!descriptor || !contents || descriptor->size() < kFileGroupDescriptorWSize ||
+      Le32(*descriptor, 0) < 1) {
     return std::nullopt;
   }
   std::u16string name;
@@ -104,7 +109,8 @@ std::optional<QString> WriteOfferedFile(TForm1& form, IDataObject& data) {
   form.DragOutFolder = std::make_unique<QTemporaryDir>();
   const std::string name = SafeFileName(file->name);
   if (!form.DragOutFolder->isValid() || name.empty()) return std::nullopt;
-  const std::filesystem::path path = std::filesystem::path(form.DragOutFolder->path().toStdString()) / name;
+  const std::filesystem::path path =
+      std::filesystem::path(form.DragOutFolder->path().toStdString()) / name;
   std::string errorText;
   if (!WriteFileAtomically(path, file->contents, errorText)) return std::nullopt;
   return QString::fromStdString(path.string());

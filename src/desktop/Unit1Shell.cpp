@@ -19,7 +19,8 @@ void TForm1::CheckAddShellintegrationClick() {
 }
 
 void TForm1::ConnectShellHandlers() {
-  connect(CheckAddShellintegration, &QCheckBox::clicked, this, &TForm1::CheckAddShellintegrationClick);
+  connect(CheckAddShellintegration, &QCheckBox::clicked, this,
+          &TForm1::CheckAddShellintegrationClick);
 }
 
 }  // namespace orvane

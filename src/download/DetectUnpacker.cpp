@@ -82,7 +82,8 @@ std::string DefaultRarApplication() {
 
 std::string ExecProgram(const std::string& desktopFile) {
   std::string exec;
-  if (!FindProfileValue(ParseProfile(ReadText(desktopFile)), "Desktop Entry", "Exec", exec)) return "";
+  if (!FindProfileValue(ParseProfile(ReadText(desktopFile)), "Desktop Entry", "Exec", exec))
+    return "";
   const std::vector<std::string> argv = ParseDesktopExec(exec);
   if (argv.empty() || argv[0].empty()) return "";
   if (argv[0].find('/') == std::string::npos) return FindOnPath(argv[0]);

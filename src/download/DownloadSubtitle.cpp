@@ -55,10 +55,12 @@ SUBTITLE_INFO* FindSubtitleByName(SubsServer& server, const std::string& name, i
   if (movieIndex < 0 || movieIndex >= server.movieCount) return nullptr;
   MOVIE_INFO& movie = *server.GetMovie(movieIndex);
   // Only committed records count: a reader may keep an empty spare behind them.
-  const auto count = std::min(static_cast<size_t>(std::max(movie.subtitleCount, 0)), movie.subtitles.size());
+  const auto count =
+      std::min(static_cast<size_t>(std::max(movie.subtitleCount, 0)), movie.subtitles.size());
   const auto end = movie.subtitles.begin() + static_cast<std::ptrdiff_t>(count);
-  const auto found = std::find_if(movie.subtitles.begin(), end,
-                                  [&name](const SUBTITLE_INFO& subtitle) { return subtitle.name == name; });
+  const auto found =
+      std::find_if(movie.subtitles.begin(), end,
+                   [&name](const SUBTITLE_INFO& subtitle) { return subtitle.name == name; });
   return found != end ? &*found : nullptr;
 }
 

@@ -34,7 +34,8 @@ void TrimBlanks(std::string& text) {
 void CapLength(std::string& text) {
   if (text.size() <= kMaxNameBytes) return;
   size_t cut = kMaxNameBytes;
-  for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back) {
+  for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80;
+       ++back) {
     --cut;
   }
   text.resize(cut);
@@ -45,7 +46,8 @@ mode_t CurrentUmask() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    if (line.rfind("Umask:", 0) == 0)
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
   }
   return 022;
 }
@@ -53,7 +55,8 @@ mode_t CurrentUmask() {
 // mkstemp creates the file private; give it the mode a plain create (or the old file) would have.
 mode_t TargetMode(const std::filesystem::path& target) {
   struct stat existing {};
-  if (stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) return existing.st_mode & 07777;
+  if (stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+    return existing.st_mode & 07777;
   return 0666 & ~CurrentUmask();
 }
 

@@ -47,12 +47,14 @@ QString SavedName(const std::string& fileName, const QString& caption) {
 // The subtitles a movie lists: its committed records, copied, since the pumps of a batch may
 // run other handlers.
 std::vector<SUBTITLE_INFO> ListedSubtitles(const MOVIE_INFO& movie) {
-  const auto count = std::min(static_cast<size_t>(std::max(movie.subtitleCount, 0)), movie.subtitles.size());
+  const auto count =
+      std::min(static_cast<size_t>(std::max(movie.subtitleCount, 0)), movie.subtitles.size());
   return {movie.subtitles.begin(), movie.subtitles.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
 // The writer names the whole path; the batch's log line names the file only.
-QString CannotWrite(const std::string& errorText, const std::filesystem::path& target, const QString& name) {
+QString CannotWrite(const std::string& errorText, const std::filesystem::path& target,
+                    const QString& name) {
   const std::string prefix = "Cannot write " + target.string() + ": ";
   if (errorText.rfind(prefix, 0) != 0) return Text(errorText);
   return "Cannot write " + name + ": " + Text(errorText.substr(prefix.size()));
@@ -66,9 +68,10 @@ void EnterGrabbing(TForm1& form) {
   form.PanelSearchingStatus->show();
   form.PanelSearchingStatus->raise();
   form.Session->aborted = false;
-  for (QWidget* control : {static_cast<QWidget*>(form.MainTabs), static_cast<QWidget*>(form.ButtSearch),
-                           static_cast<QWidget*>(form.CmbSearch), static_cast<QWidget*>(form.ButtGrab),
-                           static_cast<QWidget*>(form.ButtGrabAll)}) {
+  for (QWidget* control :
+       {static_cast<QWidget*>(form.MainTabs), static_cast<QWidget*>(form.ButtSearch),
+        static_cast<QWidget*>(form.CmbSearch), static_cast<QWidget*>(form.ButtGrab),
+        static_cast<QWidget*>(form.ButtGrabAll)}) {
     control->setEnabled(false);
   }
 }
@@ -93,7 +96,8 @@ void ReportCancelled(TForm1& form) {
 // Downloads the subtitle into the window's buffer and saves it where the user says.
 void GrabInto(TForm1& form, const SUBTITLE_INFO& subtitle, const QString& caption) {
   const std::string fileName =
-      DownloadSubtitle(*form.Session, subtitle.downloadUrl, form.DownloadBuffer, subtitle.postData, subtitle.usePost);
+      DownloadSubtitle(*form.Session, subtitle.downloadUrl, form.DownloadBuffer, subtitle.postData,
+                       subtitle.usePost);
   if (fileName.empty()) return;
   const QString name = SavedName(fileName, caption);
   if (name.isEmpty()) return;
@@ -116,8 +120,8 @@ void GrabInto(TForm1& form, const SUBTITLE_INFO& subtitle, const QString& captio
 
 // Saves one archive of the batch into the folder; a file that cannot be written is reported
 // and the batch goes on.
-void SaveBatchFile(TForm1& form, const std::string& archive, const std::string& fileName, const SUBTITLE_INFO& subtitle,
-                   const QString& folder) {
+void SaveBatchFile(TForm1& form, const std::string& archive, const std::string& fileName,
+                   const SUBTITLE_INFO& subtitle, const QString& folder) {
   const QString name = SavedName(fileName, Text(subtitle.name));
   if (name.isEmpty()) return;
   const QString target = folder + name;
@@ -140,8 +144,8 @@ void GrabBatch(TForm1& form, const std::vector<SUBTITLE_INFO>& subtitles, const 
     SendStatusLine(*form.Target, "Grabbing " + subtitle.name + " from " + site + "...");
     form.Target->Pump();
     if (session.aborted) break;
-    const std::string fileName =
-        DownloadSubtitle(session, subtitle.downloadUrl, archive, subtitle.postData, subtitle.usePost);
+    const std::string fileName = DownloadSubtitle(session, subtitle.downloadUrl, archive,
+                                                  subtitle.postData, subtitle.usePost);
     if (!fileName.empty()) {
       SaveBatchFile(form, archive, fileName, subtitle, folder);
       archive.clear();
@@ -185,7 +189,8 @@ void TForm1::ButtGrabAllClick() {
   const std::string site = movie.site;
   const int32_t listed = movie.subtitleCount;
   // Only the folder of the name chosen here counts.
-  const std::optional<QString> chosen = SaveSubtitleExecute(Text(SafeFileName(movie.title + " subtitles")));
+  const std::optional<QString> chosen =
+      SaveSubtitleExecute(Text(SafeFileName(movie.title + " subtitles")));
   if (!chosen) {
     ReportCancelled(*this);
     TimerHideStatus->start();

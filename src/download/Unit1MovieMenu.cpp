@@ -24,13 +24,15 @@ constexpr int kMenuIconSize = 32;
 // The menu's pictures at their own size rather than the small one menus use.
 class LargeMenuIcons : public QProxyStyle {
  public:
-  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
     if (metric == PM_SmallIconSize) return kMenuIconSize;
     return QProxyStyle::pixelMetric(metric, option, widget);
   }
 };
 
-QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption, const QPixmap& picture) {
+QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption,
+                     const QPixmap& picture) {
   QAction* item = menu->addAction(caption);
   item->setObjectName(name);
   if (!picture.isNull()) item->setIcon(QIcon(picture));
@@ -64,8 +66,9 @@ void TForm1::BuildMovieMenu() {
     info->setStatusTip(kInfoHint);
   }
   LVMovies->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(LVMovies, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { SpTBXPopupMenu1->popup(LVMovies->viewport()->mapToGlobal(at)); });
+  connect(LVMovies, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    SpTBXPopupMenu1->popup(LVMovies->viewport()->mapToGlobal(at));
+  });
   connect(SpTBXItem1, &QAction::triggered, this, &TForm1::SpTBXItem1Click);
   connect(SpTBXItem3, &QAction::triggered, this, &TForm1::SpTBXItem3Click);
   connect(SpTBXItem4, &QAction::triggered, this, &TForm1::SpTBXItem4Click);
@@ -76,13 +79,15 @@ void TForm1::BuildMovieMenu() {
 void TForm1::SpTBXItem1Click() {
   const QTreeWidgetItem* row = LVMovies->selectedItems().value(0);
   if (row == nullptr) return;
-  OpenLink(std::string("http://") + kMovieDatabaseHost + "/find?q=" + UrlEncode(Bytes(row->text(1))));
+  OpenLink(std::string("http://") + kMovieDatabaseHost +
+           "/find?q=" + UrlEncode(Bytes(row->text(1))));
 }
 
 void TForm1::SpTBXItem3Click() {
   const QTreeWidgetItem* row = LVMovies->selectedItems().value(0);
   if (row == nullptr) return;
-  OpenLink(std::string("http://") + kYMoviesHost + "/mv/search?p=" + UrlEncode(Bytes(row->text(1))));
+  OpenLink(std::string("http://") + kYMoviesHost +
+           "/mv/search?p=" + UrlEncode(Bytes(row->text(1))));
 }
 
 void TForm1::SpTBXItem4Click() {
@@ -103,7 +108,8 @@ void TForm1::SpTBXItem4Click() {
   if (!chosen) return;
   // The poster is saved as the JPEG file it came as.
   std::string errorText;
-  if (!WriteFileAtomically(std::filesystem::path(Bytes(*chosen)), movie.poster->Bytes(), errorText)) {
+  if (!WriteFileAtomically(std::filesystem::path(Bytes(*chosen)), movie.poster->Bytes(),
+                           errorText)) {
     Boxes.Show(this, QString::fromUtf8(errorText), "Poster not saved", QMessageBox::Critical);
     return;
   }

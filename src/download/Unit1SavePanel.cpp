@@ -16,8 +16,8 @@
 #include "download/Unpacker.h"
 #include "session/Messages.h"
 #include "window/Artwork.h"
-#include "window/QtMessageTarget.h"
 #include "window/Named.h"
+#include "window/QtMessageTarget.h"
 #include "window/Unit1.h"
 
 namespace orvane {
@@ -35,11 +35,14 @@ constexpr int kGap = 4;
 constexpr int kDialogTopHeight = 510;  // the dialog's top is placed as if it were this tall
 
 const char* const kNoUnpackerText =
-    "Unpacker not found\nPlease set your correct unpacker path, hit the browse button and pick your unpacker exe "
+    "Unpacker not found\nPlease set your correct unpacker path, hit the browse button and pick "
+    "your unpacker exe "
     "name path...";
 const char* const kCommandLineHelp =
-    "This is the command line sent to your above unpacker in order to process files from this archive.\n"
-    "Use the $file variable to pass current file to unpacker and $path for the unpack destination \n"
+    "This is the command line sent to your above unpacker in order to process files from this "
+    "archive.\n"
+    "Use the $file variable to pass current file to unpacker and $path for the unpack destination "
+    "\n"
     "selected in this save dialog.\n"
     "\n"
     "Example for winrar: e \"$file\" \"$path\"";
@@ -49,7 +52,8 @@ const char* const kCommandLineHelp =
 void Place(QWidget* widget, int left, int top, int width, int height) {
   const QSize hint = widget->sizeHint();
   const int grownHeight = std::max(height, hint.height());
-  widget->setGeometry(left, top - (grownHeight - height) / 2, std::max(width, hint.width()), grownHeight);
+  widget->setGeometry(left, top - (grownHeight - height) / 2, std::max(width, hint.width()),
+                      grownHeight);
 }
 
 // An edit field with a small button at its right end; the button is the field's child, so it
@@ -72,7 +76,8 @@ void PlaceEditButton(QLineEdit* edit, QToolButton* button) {
 // in the current font and theme, the column of the edit fields moves right to make it.
 void PlacePanelControls(TForm1& form) {
   for (QWidget* control : form.PanelSaveSubs->findChildren<QWidget*>()) control->ensurePolished();
-  const int column = std::max(kEditColumn, kCheckLeft + form.CheckUnpackSub->sizeHint().width() + kGap);
+  const int column =
+      std::max(kEditColumn, kCheckLeft + form.CheckUnpackSub->sizeHint().width() + kGap);
   const int labelWidth = std::max(47, form.LblUnpack->sizeHint().width());
   Place(form.CheckUnpackSub, kCheckLeft, 20, column - kGap - kCheckLeft, 15);
   Place(form.EditUnpacker, column, 19, kEditWidth, 19);
@@ -129,16 +134,19 @@ void TForm1::BuildSaveSubsPanel() {
   EditUnpackerCmdLineButton = AddEditButton(EditUnpackerCmdLine, "EditUnpackerCmdLineButton", "??");
   CheckUnpackKeep = Named(new QCheckBox("keep package on disk", PanelSaveSubs), "CheckUnpackKeep");
   PlacePanelControls(*this);
-  for (QWidget* control : {static_cast<QWidget*>(LblUnpack), static_cast<QWidget*>(EditUnpacker),
-                           static_cast<QWidget*>(EditUnpackerCmdLine), static_cast<QWidget*>(CheckUnpackKeep)}) {
+  for (QWidget* control :
+       {static_cast<QWidget*>(LblUnpack), static_cast<QWidget*>(EditUnpacker),
+        static_cast<QWidget*>(EditUnpackerCmdLine), static_cast<QWidget*>(CheckUnpackKeep)}) {
     control->setEnabled(false);
   }
   PanelSaveSubs->hide();
   // Connected here, before the settings are read: a state the settings set runs the handler.
   connect(CheckUnpackSub, &QCheckBox::toggled, this, &TForm1::CheckUnpackSubClick);
   connect(CheckUnpackKeep, &QCheckBox::toggled, this, &TForm1::CheckUnpackSubClick);
-  connect(EditUnpackerButton, &QToolButton::clicked, this, &TForm1::EditUnpackerSubEditButton0Click);
-  connect(EditUnpackerCmdLineButton, &QToolButton::clicked, this, &TForm1::EditUnpackerCmdLineSubEditButton0Click);
+  connect(EditUnpackerButton, &QToolButton::clicked, this,
+          &TForm1::EditUnpackerSubEditButton0Click);
+  connect(EditUnpackerCmdLineButton, &QToolButton::clicked, this,
+          &TForm1::EditUnpackerCmdLineSubEditButton0Click);
 }
 
 std::optional<QString> TForm1::SaveSubtitleExecute(const QString& fileName) {
@@ -198,14 +206,16 @@ void TForm1::CheckUnpackSubClick() {
   for (QWidget* control : PanelSaveSubs->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (control != CheckUnpackSub) control->setEnabled(unpack);
   }
-  if (SaveSubtitle != nullptr) SaveSubtitle->setLabelText(QFileDialog::Accept, unpack ? "&Unpack" : "&Save");
+  if (SaveSubtitle != nullptr)
+    SaveSubtitle->setLabelText(QFileDialog::Accept, unpack ? "&Unpack" : "&Save");
 }
 
 void TForm1::SaveSubtitleCanClose(bool& canClose) {
   canClose = true;
   if (!CheckUnpackSub->isChecked() || QFileInfo(EditUnpacker->text()).isFile()) return;
   QWidget* owner = QApplication::activeWindow();
-  if (owner == nullptr) owner = SaveSubtitle != nullptr ? static_cast<QWidget*>(SaveSubtitle) : this;
+  if (owner == nullptr)
+    owner = SaveSubtitle != nullptr ? static_cast<QWidget*>(SaveSubtitle) : this;
   Boxes.Show(owner, kNoUnpackerText, "No unpacker", QMessageBox::Warning);
   canClose = false;
 }
@@ -224,7 +234,8 @@ void TForm1::EditUnpackerSubEditButton0Click() {
   dialog.canClose = [this, &dialog](const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile() || info.isExecutable()) return true;
-    Boxes.Show(&dialog, info.fileName() + "\nThis file is not a program.", "Unpacker", QMessageBox::Warning);
+    Boxes.Show(&dialog, info.fileName() + "\nThis file is not a program.", "Unpacker",
+               QMessageBox::Warning);
     return false;
   };
   if (const std::optional<QString> chosen = Dialogs.Run(dialog)) EditUnpacker->setText(*chosen);
@@ -232,15 +243,17 @@ void TForm1::EditUnpackerSubEditButton0Click() {
 
 void TForm1::EditUnpackerCmdLineSubEditButton0Click() {
   QWidget* owner = QApplication::activeWindow();
-  Boxes.Show(owner != nullptr ? owner : this, kCommandLineHelp, "Unpacker Command line", QMessageBox::Information);
+  Boxes.Show(owner != nullptr ? owner : this, kCommandLineHelp, "Unpacker Command line",
+             QMessageBox::Information);
 }
 
 // The unpacker's exit status is reported, as a failed unpack is easy to miss otherwise.
 void TForm1::RunPanelUnpacker(const QString& archive) {
   const UnpackerSettings settings{EditUnpacker->text().toUtf8().toStdString(),
-                                  EditUnpackerCmdLine->text().toUtf8().toStdString(), CheckUnpackKeep->isChecked()};
-  const int status =
-      RunUnpacker(settings, archive.toUtf8().toStdString(), FolderWithSlash(archive).toUtf8().toStdString());
+                                  EditUnpackerCmdLine->text().toUtf8().toStdString(),
+                                  CheckUnpackKeep->isChecked()};
+  const int status = RunUnpacker(settings, archive.toUtf8().toStdString(),
+                                 FolderWithSlash(archive).toUtf8().toStdString());
   if (status == -1) {
     SendStatusLine(*Target, "The unpacker could not be started: " + settings.program);
   } else if (status != 0) {

@@ -146,8 +146,8 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
 
 int RunUnpacker(const UnpackerSettings& settings, const std::string& archive,
                 const std::string& folder) {
-  const std::string commandLine =
-      "\"" + settings.program + "\" " + ExpandUnpackerTemplate(settings.commandLine, archive, folder);
+  const std::string commandLine = "\"" + settings.program + "\" " +
+                                  ExpandUnpackerTemplate(settings.commandLine, archive, folder);
   const std::vector<std::string> args = SplitCommandLine(commandLine);
   if (args.empty() || args[0].empty()) return -1;
   const int status = SpawnAndWait(args);

@@ -9,9 +9,9 @@ namespace {
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
 
 struct LeadRule {
-  size_t length;        // bytes of the whole sequence; 0 for a byte that cannot lead
-  unsigned char low;    // allowed range of the second byte; it excludes overlongs,
-  unsigned char high;   // surrogates and code points above U+10FFFF
+  size_t length;       // bytes of the whole sequence; 0 for a byte that cannot lead
+  unsigned char low;   // allowed range of the second byte; it excludes overlongs,
+  unsigned char high;  // surrogates and code points above U+10FFFF
 };
 
 LeadRule RuleOf(unsigned char lead) {

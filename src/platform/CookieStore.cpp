@@ -17,11 +17,11 @@ namespace {
 struct Cookie {
   std::string name;
   std::string value;
-  std::string domain;     // lower case, without a leading dot
-  bool hostOnly = true;   // no Domain attribute: only the host that set it
+  std::string domain;    // lower case, without a leading dot
+  bool hostOnly = true;  // no Domain attribute: only the host that set it
   std::string path;
   bool secure = false;
-  time_t expires = 0;     // 0: a session cookie
+  time_t expires = 0;  // 0: a session cookie
   unsigned long order = 0;
 };
 
@@ -38,7 +38,8 @@ Jar& TheJar() {
 }
 
 std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return text;
 }
 
@@ -52,13 +53,15 @@ std::string Trim(const std::string& text) {
 bool DomainMatches(const Cookie& cookie, const std::string& host) {
   if (host == cookie.domain) return true;
   if (cookie.hostOnly || host.size() <= cookie.domain.size()) return false;
-  return host.compare(host.size() - cookie.domain.size(), cookie.domain.size(), cookie.domain) == 0 &&
+  return host.compare(host.size() - cookie.domain.size(), cookie.domain.size(), cookie.domain) ==
+             0 &&
          host[host.size() - cookie.domain.size() - 1] == '.';
 }
 
 bool PathMatches(const std::string& cookiePath, const std::string& path) {
   if (path.rfind(cookiePath, 0) != 0) return false;
-  return path.size() == cookiePath.size() || cookiePath.back() == '/' || path[cookiePath.size()] == '/';
+  return path.size() == cookiePath.size() || cookiePath.back() == '/' ||
+         path[cookiePath.size()] == '/';
 }
 
 std::string DefaultPath(const std::string& path) {
@@ -67,7 +70,9 @@ std::string DefaultPath(const std::string& path) {
   return path.substr(0, slash);
 }
 
-bool IsExpired(const Cookie& cookie, time_t now) { return cookie.expires != 0 && cookie.expires <= now; }
+bool IsExpired(const Cookie& cookie, time_t now) {
+  return cookie.expires != 0 && cookie.expires <= now;
+}
 
 // Reads the attributes after "name=value"; false when the cookie must be refused.
 bool ReadAttributes(Cookie& cookie, const std::string& attributes, const UrlParts& origin) {
@@ -80,7 +85,8 @@ bool ReadAttributes(Cookie& cookie, const std::string& attributes, const UrlPart
     pos = end + 1;
     const size_t equals = item.find('=');
     const std::string key = Lower(Trim(item.substr(0, equals)));
-    const std::string value = equals == std::string::npos ? std::string() : Trim(item.substr(equals + 1));
+    const std::string value =
+        equals == std::string::npos ? std::string() : Trim(item.substr(equals + 1));
     if (key == "domain" && !value.empty()) {
       cookie.domain = Lower(value[0] == '.' ? value.substr(1) : value);
       cookie.hostOnly = false;
@@ -122,7 +128,9 @@ void CookieStore::Store(const std::string& url, const std::string& setCookie) {
   if (cookie.name.empty()) return;
   cookie.domain = Lower(origin->host);
   cookie.path = DefaultPath(origin->path);
-  if (semicolon != std::string::npos && !ReadAttributes(cookie, text.substr(semicolon + 1), *origin)) return;
+  if (semicolon != std::string::npos &&
+      !ReadAttributes(cookie, text.substr(semicolon + 1), *origin))
+    return;
 
   Jar& jar = TheJar();
   std::lock_guard lock(jar.mutex);
@@ -143,7 +151,9 @@ std::string CookieStore::Query(const std::string& url) const {
   std::vector<const Cookie*> matches;
   std::lock_guard lock(jar.mutex);
   for (const Cookie& cookie : jar.cookies) {
-    if (IsExpired(cookie, now) || !DomainMatches(cookie, host) || !PathMatches(cookie.path, target->path)) continue;
+    if (IsExpired(cookie, now) || !DomainMatches(cookie, host) ||
+        !PathMatches(cookie.path, target->path))
+      continue;
     if (cookie.secure && target->scheme != "https") continue;
     matches.push_back(&cookie);
   }

@@ -15,7 +15,9 @@ namespace {
 // libcurl is initialised once and never cleaned up: an abandoned worker may still be
 // inside libcurl while the program ends.
 void EnsureCurl() {
-  static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+  static const bool initialised = [] {
+    return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  }();
   (void)initialised;
 }
 
@@ -32,7 +34,9 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
 }
 
 std::string TrimBlanks(std::string text) {
-  const auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  const auto blank = [](unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+  };
   while (!text.empty() && blank(static_cast<unsigned char>(text.back()))) text.pop_back();
   size_t start = 0;
   while (start < text.size() && blank(static_cast<unsigned char>(text[start]))) ++start;
@@ -57,7 +61,8 @@ bool IsWebScheme(const std::string& scheme) { return scheme == "http" || scheme 
 std::optional<std::string> ResolveLocation(const std::string& base, const std::string& location) {
   EnsureCurl();
   UrlHandle url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK)
+    return std::nullopt;
   if (curl_url_set(url.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) return std::nullopt;
   std::string resolved = GetPart(url.get(), CURLUPART_URL);
   if (resolved.empty()) return std::nullopt;
@@ -82,7 +87,8 @@ struct HopState {
 
 void StoreCookies(const HttpAnswerHead& head) {
   for (const HttpHeader& header : head.headers) {
-    if (EqualNoCase(header.name, "Set-Cookie")) CookieStore::Instance().Store(head.url, header.value);
+    if (EqualNoCase(header.name, "Set-Cookie"))
+      CookieStore::Instance().Store(head.url, header.value);
   }
 }
 
@@ -129,7 +135,8 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
   }
   const size_t colon = line.find(':');
   if (colon != std::string::npos) {
-    state.head.headers.push_back({TrimBlanks(line.substr(0, colon)), TrimBlanks(line.substr(colon + 1))});
+    state.head.headers.push_back(
+        {TrimBlanks(line.substr(0, colon)), TrimBlanks(line.substr(colon + 1))});
   }
   return length;
 }
@@ -163,13 +170,16 @@ bool HasHeader(const std::vector<std::string>& lines, const std::string& name) {
 }
 
 curl_slist* BuildHeaderList(const HttpRequest& request, const HttpHop& hop) {
-  std::vector<std::string> lines = request.headerBlock ? request.headerBlock(hop) : std::vector<std::string>{};
+  std::vector<std::string> lines =
+      request.headerBlock ? request.headerBlock(hop) : std::vector<std::string>{};
   curl_slist* list = nullptr;
-  for (const std::string& line : lines) list = curl_slist_append(list, StripLineBreaks(line).c_str());
+  for (const std::string& line : lines)
+    list = curl_slist_append(list, StripLineBreaks(line).c_str());
   // Directives to libcurl, not header lines: never wait for "100 Continue", and never add a
   // Content-Type the caller did not write.
   list = curl_slist_append(list, "Expect:");
-  if (!hop.body.empty() && !HasHeader(lines, "Content-Type")) list = curl_slist_append(list, "Content-Type:");
+  if (!hop.body.empty() && !HasHeader(lines, "Content-Type"))
+    list = curl_slist_append(list, "Content-Type:");
   return list;
 }
 
@@ -220,8 +230,9 @@ HopEnd RunHop(CURL* easy, HopState& state, InternetHandle& handle) {
   return HopEnd::SendFailed;
 }
 
-HopEnd PerformHop(const HttpRequest& request, const HttpHop& hop, bool mayFollow, InternetHandle& handle,
-                  const HttpSinks& sinks, std::string& redirectTo, int& redirectStatus) {
+HopEnd PerformHop(const HttpRequest& request, const HttpHop& hop, bool mayFollow,
+                  InternetHandle& handle, const HttpSinks& sinks, std::string& redirectTo,
+                  int& redirectStatus) {
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   if (!easy) return HopEnd::SendFailed;
   std::unique_ptr<curl_slist, ListDeleter> headers(BuildHeaderList(request, hop));
@@ -284,7 +295,8 @@ std::optional<std::string> HttpAnswerHead::Find(const std::string& name) const {
 std::optional<UrlParts> CrackUrl(const std::string& url) {
   EnsureCurl();
   UrlHandle handle(curl_url());
-  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+    return std::nullopt;
   UrlParts parts;
   parts.scheme = GetPart(handle.get(), CURLUPART_SCHEME);
   if (!IsWebScheme(parts.scheme)) return std::nullopt;
@@ -298,7 +310,8 @@ std::optional<UrlParts> CrackUrl(const std::string& url) {
   return parts;
 }
 
-HttpOutcome PerformHttp(const HttpRequest& request, InternetHandle& handle, const HttpSinks& sinks) {
+HttpOutcome PerformHttp(const HttpRequest& request, InternetHandle& handle,
+                        const HttpSinks& sinks) {
   EnsureCurl();
   HttpHop hop{request.url, {}, request.method, request.body};
   for (int hops = 0;; ++hops) {
@@ -308,10 +321,14 @@ HttpOutcome PerformHttp(const HttpRequest& request, InternetHandle& handle, cons
     std::string next;
     int status = 0;
     switch (PerformHop(request, hop, hops < kMaxRedirects, handle, sinks, next, status)) {
-      case HopEnd::Answered: return HttpOutcome::Completed;
-      case HopEnd::SendFailed: return HttpOutcome::SendFailed;
-      case HopEnd::Cancelled: return HttpOutcome::Cancelled;
-      case HopEnd::Redirect: break;
+      case HopEnd::Answered:
+        return HttpOutcome::Completed;
+      case HopEnd::SendFailed:
+        return HttpOutcome::SendFailed;
+      case HopEnd::Cancelled:
+        return HttpOutcome::Cancelled;
+      case HopEnd::Redirect:
+        break;
     }
     hop.url = next;
     // Like a browser: 303, and 301 or 302 after a POST, continue as a GET without body;

@@ -73,10 +73,10 @@ struct HttpRequest {
 };
 
 enum class HttpOutcome {
-  Completed,    // an answer head arrived; the body was read as far as the sinks wanted
-  BadUrl,       // not an http or https address
-  SendFailed,   // connecting or sending failed, or no answer head arrived
-  Cancelled,    // the handle was closed
+  Completed,   // an answer head arrived; the body was read as far as the sinks wanted
+  BadUrl,      // not an http or https address
+  SendFailed,  // connecting or sending failed, or no answer head arrived
+  Cancelled,   // the handle was closed
 };
 
 struct HttpSinks {

@@ -78,7 +78,8 @@ std::vector<Glob> ReadGlobs(const std::string& dir) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     Glob glob;
     if (line.empty() || line.front() == '#') continue;
-    if (weighted ? ParseGlobs2Line(line, glob) : ParseGlobsLine(line, glob)) globs.push_back(std::move(glob));
+    if (weighted ? ParseGlobs2Line(line, glob) : ParseGlobsLine(line, glob))
+      globs.push_back(std::move(glob));
   }
   return globs;
 }

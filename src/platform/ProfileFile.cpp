@@ -96,7 +96,8 @@ std::string StripQuotes(std::string_view value) {
 
 bool ParseHex(std::string_view digits, int& out) {
   uint32_t value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
   if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return false;
   out = static_cast<int>(value);  // $FFFFFFFF reads as -1, as a 32-bit integer would
   return true;
@@ -234,11 +235,13 @@ void SetProfileValue(Profile& profile, const std::string& section, const std::st
     profile.lines[at] = std::move(line);
   } else {
     const size_t position = AppendPosition(profile, start, end);
-    profile.lines.insert(profile.lines.begin() + static_cast<std::ptrdiff_t>(position), std::move(line));
+    profile.lines.insert(profile.lines.begin() + static_cast<std::ptrdiff_t>(position),
+                         std::move(line));
   }
 }
 
-bool ReplaceFileAtomically(const std::string& path, const std::string& content, std::string& error) {
+bool ReplaceFileAtomically(const std::string& path, const std::string& content,
+                           std::string& error) {
   const std::filesystem::path target = ResolveLink(path);
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
@@ -267,7 +270,8 @@ std::string ProfileFile::GetString(const std::string& section, const std::string
   std::string text;
   int number = 0;
   std::string value;
-  if (!ReadWholeFile(path_, text, number) || !FindProfileValue(ParseProfile(text), section, key, value)) {
+  if (!ReadWholeFile(path_, text, number) ||
+      !FindProfileValue(ParseProfile(text), section, key, value)) {
     return def;
   }
   return StripQuotes(value);

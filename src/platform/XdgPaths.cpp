@@ -60,7 +60,9 @@ std::string ConfigHome() { return AbsoluteOr("XDG_CONFIG_HOME", Home() + "/.conf
 
 std::string DataHome() { return AbsoluteOr("XDG_DATA_HOME", Home() + "/.local/share"); }
 
-std::vector<std::string> DataDirs() { return DirList("XDG_DATA_DIRS", "/usr/local/share:/usr/share"); }
+std::vector<std::string> DataDirs() {
+  return DirList("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
+}
 
 std::vector<std::string> ConfigDirs() { return DirList("XDG_CONFIG_DIRS", "/etc/xdg"); }
 

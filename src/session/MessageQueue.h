@@ -47,7 +47,10 @@ class StatusLog {
   // True when the line was added.
   bool Add(const std::string& line);
   const std::deque<std::string>& Lines() const { return lines_; }
-  void Clear() { lines_.clear(); last_.reset(); }
+  void Clear() {
+    lines_.clear();
+    last_.reset();
+  }
 
  private:
   size_t limit_;

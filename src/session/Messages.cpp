@@ -19,12 +19,14 @@ void PostProgress(SubsServer& server, int32_t percent) {
 void ReportSubtitleFound(SubsServer& server) {
   ++server.status.subtitlesFound;
   if (!server.window) return;
-  server.window->Post(WM_SUBS_COUNT, 0, CountLParam(server.status.subtitlesFound, server.status.moviesFound));
+  server.window->Post(WM_SUBS_COUNT, 0,
+                      CountLParam(server.status.subtitlesFound, server.status.moviesFound));
   server.window->Pump();
 }
 
 void AnnounceNewMovie(SubsServer& server) {
-  if (server.window) server.window->Post(WM_MOVIE_ADDED, static_cast<uintptr_t>(server.movieCount), 0);
+  if (server.window)
+    server.window->Post(WM_MOVIE_ADDED, static_cast<uintptr_t>(server.movieCount), 0);
 }
 
 void SendStatusLine(MessageTarget& target, const std::string& text) {

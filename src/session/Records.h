@@ -11,13 +11,13 @@
 namespace orvane {
 
 struct SEARCHING_STATUS {
-  std::string text;        // the current status line
+  std::string text;  // the current status line
   int32_t moviesFound = 0;
   int32_t subtitlesFound = 0;
 };
 
 struct SUBTITLE_INFO {
-  std::string name;        // row caption; the grab finds the record by it
+  std::string name;  // row caption; the grab finds the record by it
   std::string downloadUrl;
   bool usePost = false;
   std::string details;
@@ -27,7 +27,7 @@ struct SUBTITLE_INFO {
 
 struct MOVIE_INFO {
   std::string title;
-  std::string pageUrl;     // SP only
+  std::string pageUrl;  // SP only
   int32_t subtitleCount = 0;
   // Holds at least subtitleCount records; a reader may keep one empty spare behind them.
   std::vector<SUBTITLE_INFO> subtitles;

@@ -76,8 +76,8 @@ void AskSite(SubsServer& server, int row, const SiteRequest& request,
   }
 }
 
-void AskSites(SubsServer& server, const std::string& title, uint8_t siteMask, const std::string& language,
-              std::unique_ptr<SendToServerThread>& thread) {
+void AskSites(SubsServer& server, const std::string& title, uint8_t siteMask,
+              const std::string& language, std::unique_ptr<SendToServerThread>& thread) {
   const std::string encoded = UrlEncode(title);
   PostProgress(server, 6);
   server.ClearResults();
@@ -95,8 +95,8 @@ void AskSites(SubsServer& server, const std::string& title, uint8_t siteMask, co
 
 }  // namespace
 
-bool SearchSubtitles(SubsServer& server, const std::string& title, int32_t maxMovies, uint8_t siteMask,
-                     const std::string& language) {
+bool SearchSubtitles(SubsServer& server, const std::string& title, int32_t maxMovies,
+                     uint8_t siteMask, const std::string& language) {
   PrepareSession(server, maxMovies);
   std::unique_ptr<SendToServerThread> thread;
   try {

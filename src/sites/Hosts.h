@@ -9,8 +9,8 @@ namespace orvane {
 constexpr int kSiteCount = 6;
 // Rows: SP, SubTit, DivxSubs, AnySubs, SubsRo, Podnapisi. A site's bit is 2 << row.
 extern const char* const kSiteHosts[kSiteCount];
-extern const char* const kSiteNames[kSiteCount];     // "SP", "SubTit", ...
-extern const char* const kSiteKeys[kSiteCount];      // "sp", "subtit", ... (CLI)
+extern const char* const kSiteNames[kSiteCount];  // "SP", "SubTit", ...
+extern const char* const kSiteKeys[kSiteCount];   // "sp", "subtit", ... (CLI)
 constexpr int kRowSP = 0, kRowSubTit = 1, kRowDivxSubs = 2, kRowAnySubs = 3, kRowSubsRo = 4,
               kRowPodnapisi = 5;
 constexpr uint32_t SiteBit(int row) { return 2u << row; }

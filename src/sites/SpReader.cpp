@@ -50,9 +50,11 @@ void PauseBetweenMovies(SubsServer& server) {
   }
   const auto until = std::chrono::steady_clock::now() + kPauseBetweenMovies;
   server.window->Pump();
-  for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
-    server.window->WaitForMessage(std::chrono::duration_cast<std::chrono::milliseconds>(until - now) +
-                                  std::chrono::milliseconds(1));
+  for (auto now = std::chrono::steady_clock::now(); now < until;
+       now = std::chrono::steady_clock::now()) {
+    server.window->WaitForMessage(
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - now) +
+        std::chrono::milliseconds(1));
     server.window->Pump();
   }
 }
@@ -77,7 +79,8 @@ void ReadSitePicture(SubsServer& server, MOVIE_INFO& movie, std::string_view pag
   if (!IsBlankPicture(movie.posterUrl)) LoadPoster(server, movie, movie.posterUrl);
 }
 
-void ReadPoster(SubsServer& server, MOVIE_INFO& movie, std::string_view page, const std::string& prefix) {
+void ReadPoster(SubsServer& server, MOVIE_INFO& movie, std::string_view page,
+                const std::string& prefix) {
   movie.poster.reset();
   if (server.imdbPosters) {
     const std::string address = FindImdbPoster(server, movie.title, false);
@@ -144,10 +147,12 @@ void AppendDescription(SUBTITLE_INFO& subtitle, std::string_view page, size_t fr
 size_t ReadSubtitle(SUBTITLE_INFO& subtitle, std::string_view page, size_t start) {
   const size_t nameEnd = FindFrom(page, "<", start + 1);
   if (nameEnd == npos) return npos;
-  subtitle.name = TrimLow(page.substr(start + kSubtitleLinkTag, nameEnd - start - kSubtitleLinkTag));
+  subtitle.name =
+      TrimLow(page.substr(start + kSubtitleLinkTag, nameEnd - start - kSubtitleLinkTag));
   const size_t count = FindFrom(page, kCountMarker, nameEnd);
   if (count == npos) return npos;
-  const size_t stop = AppendBoldPairs(page, FindFrom(page, kBold, nameEnd + 1), count, " | ", subtitle.details);
+  const size_t stop =
+      AppendBoldPairs(page, FindFrom(page, kBold, nameEnd + 1), count, " | ", subtitle.details);
   AppendDescription(subtitle, page, stop);
   subtitle.details = ReplaceAll(ReplaceAll(subtitle.details, "\n\t", ""), "\t", "");
   subtitle.downloads = LeadingInt(page.substr(count + kCountMarker.size()));
@@ -156,7 +161,8 @@ size_t ReadSubtitle(SUBTITLE_INFO& subtitle, std::string_view page, size_t start
   const size_t pathStart = onclick + kOnclickMarker.size();
   const size_t quote = FindFrom(page, "'", pathStart);
   if (quote == npos) return npos;
-  subtitle.downloadUrl = "http://" + SpHost() + std::string(page.substr(pathStart, quote - pathStart));
+  subtitle.downloadUrl =
+      "http://" + SpHost() + std::string(page.substr(pathStart, quote - pathStart));
   subtitle.usePost = false;
   return quote;
 }

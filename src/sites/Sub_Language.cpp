@@ -16,32 +16,58 @@ using NameList = std::array<const char*, kRows>;
 using CodeList = std::array<int32_t, kRows>;
 
 constexpr NameList kNames = {
-    "Albanian",          "Arabic",
-    "Belarus",           "Big 5 code",
-    "Bosnian",           "Bulgarian",
-    "Bulgarian/English", "Catalan",
-    "Chinese",           "Croatian",
-    "Czech",             "Danish",
-    "Dutch",             "Dutch/English",
-    "English",           "English - Hearing Impaired",
-    "English/German",    "Esperanto",
-    "Estonian",          "Farsi (Persian)",
-    "Finnish",           "French",
-    "German",            "German - Hearing Impaired",
-    "Greek",             "Hebrew",
-    "Hungarian",         "Hungarian/English",
-    "Icelandic",         "Italian",
-    "Japanese",          "Korean",
-    "Latvian",           "Lithuanian",
-    "Macedonian (FYROM)", "N/A",
-    "Norwegian",         "Polish",
-    "Portuguese",        "Portuguese Brazilian",
-    "Romanian",          "Russian",
-    "Serbian",           "Slovak",
-    "Slovenian",         "Spanish",
-    "Swedish",           "Thai",
-    "Turkish",           "Ukrainian",
-    "Urdu",              "Vietnamese",
+    "Albanian",
+    "Arabic",
+    "Belarus",
+    "Big 5 code",
+    "Bosnian",
+    "Bulgarian",
+    "Bulgarian/English",
+    "Catalan",
+    "Chinese",
+    "Croatian",
+    "Czech",
+    "Danish",
+    "Dutch",
+    "Dutch/English",
+    "English",
+    "English - Hearing Impaired",
+    "English/German",
+    "Esperanto",
+    "Estonian",
+    "Farsi (Persian)",
+    "Finnish",
+    "French",
+    "German",
+    "German - Hearing Impaired",
+    "Greek",
+    "Hebrew",
+    "Hungarian",
+    "Hungarian/English",
+    "Icelandic",
+    "Italian",
+    "Japanese",
+    "Korean",
+    "Latvian",
+    "Lithuanian",
+    "Macedonian (FYROM)",
+    "N/A",
+    "Norwegian",
+    "Polish",
+    "Portuguese",
+    "Portuguese Brazilian",
+    "Romanian",
+    "Russian",
+    "Serbian",
+    "Slovak",
+    "Slovenian",
+    "Spanish",
+    "Swedish",
+    "Thai",
+    "Turkish",
+    "Ukrainian",
+    "Urdu",
+    "Vietnamese",
     "Unknown",
 };
 
@@ -56,20 +82,20 @@ constexpr CodeList kSubTitCodes = {
 };
 
 constexpr CodeList kDivxSubsCodes = {
-    62, 40, 98, 57, 96, 15, 20, 68, 24, 25,   //
-    8,  14, 18, 41, 2,  28, 19, 99, 60, 97,   //
-    100, 12, 4, 29, 11, 38, 16, 33, 21, 13,   //
-    31, 23, 58, 66, 70, 1,  5,  6,  10, 17,   //
-    30, 27, 59, 61, 56, 9,  7,  69, 22, 101,  //
-    35, 63, 64,
+    62,  40, 98, 57, 96, 15, 20, 68, 24, 25,   //
+    8,   14, 18, 41, 2,  28, 19, 99, 60, 97,   //
+    100, 12, 4,  29, 11, 38, 16, 33, 21, 13,   //
+    31,  23, 58, 66, 70, 1,  5,  6,  10, 17,   //
+    30,  27, 59, 61, 56, 9,  7,  69, 22, 101,  //
+    35,  63, 64,
 };
 
 constexpr CodeList kAnySubsCodes = {
-    -1, 8,  -1, -1, 49, 5,  -1, -1, 134, 25,  //
-    21, 38, 6,  -1, 2,  -1, -1, -1, 40,  -1,  //
-    15, 4,  3,  -1, 9,  34, 20, -1, -1,  11,  //
-    27, 31, 30, 29, 18, -1, 14, 28, 12,  -1,  //
-    19, 17, 24, 22, -1, 10, 13, 112, 16, -1,  //
+    -1, 8,  -1, -1, 49, 5,  -1, -1,  134, 25,  //
+    21, 38, 6,  -1, 2,  -1, -1, -1,  40,  -1,  //
+    15, 4,  3,  -1, 9,  34, 20, -1,  -1,  11,  //
+    27, 31, 30, 29, 18, -1, 14, 28,  12,  -1,  //
+    19, 17, 24, 22, -1, 10, 13, 112, 16,  -1,  //
     -1, -1, -1,
 };
 
@@ -84,11 +110,16 @@ constexpr CodeList kPodnapisiCodes = {
 
 const CodeList* CodesOfSite(uint32_t siteBit) {
   switch (siteBit) {
-    case SITE_SUBTIT: return &kSubTitCodes;
-    case SITE_DIVXSUBS: return &kDivxSubsCodes;
-    case SITE_ANYSUBS: return &kAnySubsCodes;
-    case SITE_PODNAPISI: return &kPodnapisiCodes;
-    default: return nullptr;
+    case SITE_SUBTIT:
+      return &kSubTitCodes;
+    case SITE_DIVXSUBS:
+      return &kDivxSubsCodes;
+    case SITE_ANYSUBS:
+      return &kAnySubsCodes;
+    case SITE_PODNAPISI:
+      return &kPodnapisiCodes;
+    default:
+      return nullptr;
   }
 }
 

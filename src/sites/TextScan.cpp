@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <climits>
+#include <functional>
 
 namespace orvane {
 
@@ -67,7 +67,8 @@ std::string ReplaceAllNoCase(std::string_view text, std::string_view from, std::
   // Markup is full of the pattern's first character ("<"); a skip-table search passes over it.
   const std::boyer_moore_horspool_searcher searcher(foldedFrom.begin(), foldedFrom.end());
   return Rebuild(text, from.size(), to, [&](size_t at) -> size_t {
-    const auto hit = std::search(foldedText.begin() + static_cast<std::ptrdiff_t>(at), foldedText.end(), searcher);
+    const auto hit = std::search(foldedText.begin() + static_cast<std::ptrdiff_t>(at),
+                                 foldedText.end(), searcher);
     return hit == foldedText.end() ? npos : static_cast<size_t>(hit - foldedText.begin());
   });
 }
@@ -108,7 +109,8 @@ std::string ElementValue(const std::vector<std::string>& list, std::string_view 
   for (const std::string& line : list) {
     const size_t equals = line.find('=');
     if (equals == npos) continue;
-    if (FoldedCopy(std::string_view(line).substr(0, equals)) == wanted) return line.substr(equals + 1);
+    if (FoldedCopy(std::string_view(line).substr(0, equals)) == wanted)
+      return line.substr(equals + 1);
   }
   return {};
 }
@@ -163,8 +165,10 @@ std::string FormatDateTime(const DateTime& value) {
   parts.tm_yday = static_cast<int>((dayPoint - sys_days{year{value.year} / January / 1}).count());
   char buffer[128];
   std::string text(buffer, std::strftime(buffer, sizeof buffer, "%x", &parts));
-  const bool midnight = value.hour == 0 && value.minute == 0 && value.second == 0 && value.millisecond == 0;
-  if (!midnight) text += ' ' + std::string(buffer, std::strftime(buffer, sizeof buffer, "%X", &parts));
+  const bool midnight =
+      value.hour == 0 && value.minute == 0 && value.second == 0 && value.millisecond == 0;
+  if (!midnight)
+    text += ' ' + std::string(buffer, std::strftime(buffer, sizeof buffer, "%X", &parts));
   return text;
 }
 

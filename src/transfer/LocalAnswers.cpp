@@ -35,7 +35,8 @@ std::optional<LocalAnswer> AskLocalAnswerer(const std::string& method, const std
   return answerer ? (*answerer)(method, url) : std::nullopt;
 }
 
-HttpOutcome DeliverLocalAnswer(const LocalAnswer& answer, const std::string& url, const HttpSinks& sinks) {
+HttpOutcome DeliverLocalAnswer(const LocalAnswer& answer, const std::string& url,
+                               const HttpSinks& sinks) {
   HttpAnswerHead head;
   head.status = answer.status;
   head.url = url;

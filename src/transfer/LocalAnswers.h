@@ -32,6 +32,7 @@ std::optional<LocalAnswer> AskLocalAnswerer(const std::string& method, const std
 // Hands the answer to the sinks the way PerformHttp hands a network answer: the head first,
 // then the body in one piece unless the head sink declines it. A local answer is final: no
 // redirect is followed and no cookie is stored.
-HttpOutcome DeliverLocalAnswer(const LocalAnswer& answer, const std::string& url, const HttpSinks& sinks);
+HttpOutcome DeliverLocalAnswer(const LocalAnswer& answer, const std::string& url,
+                               const HttpSinks& sinks);
 
 }  // namespace orvane

@@ -13,9 +13,11 @@
 namespace orvane {
 
 const char* const kAgentString =
-    "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1; GTB5; .NET CLR 1.1.4322; .NET CLR 2.0.50727)";
+    "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1; GTB5; .NET CLR 1.1.4322; .NET CLR "
+    "2.0.50727)";
 const char* const kUserAgentValue =
-    "(compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 1.1.4322; .NET CLR 2.0.50727; InfoPath.1)";
+    "(compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 1.1.4322; .NET CLR 2.0.50727; "
+    "InfoPath.1)";
 
 namespace {
 
@@ -81,7 +83,8 @@ std::vector<std::string> HeaderBlock(const RequestCopy& request, const HttpHop& 
 }
 
 // Reads the answer's head into the outcome; false when the status is not 200.
-bool ReadHead(const HttpAnswerHead& head, const RequestCopy& request, Outcome& out, uint32_t& expected) {
+bool ReadHead(const HttpAnswerHead& head, const RequestCopy& request, Outcome& out,
+              uint32_t& expected) {
   out.gzipped = QueryHeader(head, "Content-Encoding").find("gzip") != std::string::npos;
   if (auto name = ContentDispositionFileName(QueryHeader(head, "Content-Disposition"))) {
     out.fileName = *name;
@@ -91,7 +94,8 @@ bool ReadHead(const HttpAnswerHead& head, const RequestCopy& request, Outcome& o
   } else {
     out.fileName = "< unknown >";
   }
-  expected = static_cast<uint32_t>(std::strtoul(QueryHeader(head, "Content-Length").c_str(), nullptr, 10));
+  expected =
+      static_cast<uint32_t>(std::strtoul(QueryHeader(head, "Content-Length").c_str(), nullptr, 10));
   if (expected == 0) expected = out.gzipped ? kGuessGzipLength : kGuessPlainLength;
   if (head.status != 200) {
     out.failed = true;
@@ -159,7 +163,8 @@ Outcome Exchange(Control& control, SubsServer* server, const RequestCopy& reques
     count += static_cast<uint32_t>(size);
     const uint32_t percent = count * 100u / expected;  // 32-bit arithmetic, as the bar expects
     Publish(control, [&] {
-      if (request.window) request.window->Post(WM_SUBS_STATUS, ProgressWParam(static_cast<int32_t>(percent)), 0);
+      if (request.window)
+        request.window->Post(WM_SUBS_STATUS, ProgressWParam(static_cast<int32_t>(percent)), 0);
     });
     return !control.terminate.load();
   };
@@ -167,8 +172,8 @@ Outcome Exchange(Control& control, SubsServer* server, const RequestCopy& reques
 
   // Test seam: an answer given locally goes through the same sinks, without libcurl.
   const auto local = AskLocalAnswerer(request.method, request.url);
-  const HttpOutcome outcome =
-      local ? DeliverLocalAnswer(*local, request.url, sinks) : PerformHttp(http, *control.internet, sinks);
+  const HttpOutcome outcome = local ? DeliverLocalAnswer(*local, request.url, sinks)
+                                    : PerformHttp(http, *control.internet, sinks);
   if (request.storeCookies) out.cookies = CookieStore::Instance().Query(request.url);
   if (outcome == HttpOutcome::BadUrl) {
     out.failed = true;
@@ -226,7 +231,8 @@ bool SendToServerThread::WaitForNoWorkers(std::chrono::milliseconds limit) {
   std::vector<std::thread> finished;
   {
     std::unique_lock lock(Workers().mutex);
-    if (!Workers().changed.wait_for(lock, limit, [] { return Workers().running == 0; })) return false;
+    if (!Workers().changed.wait_for(lock, limit, [] { return Workers().running == 0; }))
+      return false;
     finished.swap(Workers().abandoned);
   }
   // Their work is over; joining waits for the threads' own end (thread-local clean-up included).
@@ -243,11 +249,14 @@ std::string HttpStatusMessage(int status) {
       {406, "Error 406 - No responses acceptable to the client were found."},
       {407, "Error 407 - Proxy authentication required."},
       {408, "Error 408 - The server timed out waiting for the request."},
-      {410, "Error 410 - The requested resource is no longer available at the server, and no "
-            "forwarding address is known."},
-      {411, "Error 411 - The server refuses to accept the request without a defined Content-Length."},
-      {500, "Error 500 - The server encountered an unexpected condition that prevented it from "
-            "fulfilling the request."},
+      {410,
+       "Error 410 - The requested resource is no longer available at the server, and no "
+       "forwarding address is known."},
+      {411,
+       "Error 411 - The server refuses to accept the request without a defined Content-Length."},
+      {500,
+       "Error 500 - The server encountered an unexpected condition that prevented it from "
+       "fulfilling the request."},
       {503, "Error 503 - The service is temporarily overloaded."},
       {504, "Error 504 - The request was timed out waiting for a gateway."},
   };
@@ -278,7 +287,8 @@ SendToServerThread::SendToServerThread(SubsServer& session)
     SubsServer& session = *self->server;
     session.gzipped = out.gzipped;
     session.fileName = out.fileName;
-    if (out.cookies) session.cookies = out.cookies->size() < session.cookiesSize ? *out.cookies : std::string();
+    if (out.cookies)
+      session.cookies = out.cookies->size() < session.cookiesSize ? *out.cookies : std::string();
     session.hConnect.reset();
     session.hInternet.reset();
     self->failed = out.failed;

@@ -9,8 +9,14 @@ namespace {
 bool KeptAsIs(unsigned char byte) {
   if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) return true;
   switch (byte) {
-    case '*': case '@': case '.': case '_': case '-': return true;
-    default: return false;
+    case '*':
+    case '@':
+    case '.':
+    case '_':
+    case '-':
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -13,7 +13,8 @@ void PumpWindow(SubsServer& server) {
 }
 
 // The worker was asked to stop; wait for it, but not longer than the limit.
-bool AbortTransfer(SubsServer& server, SendToServerThread& thread, std::chrono::milliseconds limit) {
+bool AbortTransfer(SubsServer& server, SendToServerThread& thread,
+                   std::chrono::milliseconds limit) {
   thread.Terminate();
   const auto start = std::chrono::steady_clock::now();
   while (!thread.IsDone()) {
@@ -42,7 +43,8 @@ bool WaitForTransfer(SubsServer& server, SendToServerThread* thread,
   while (!thread->IsDone()) {
     PumpWindow(server);
     thread->WaitDone(kPollPeriod);  // wakes at once when the worker finishes
-    if (server.aborted) return AbortTransfer(server, *thread, abortLimit.value_or(server.abortLimit));
+    if (server.aborted)
+      return AbortTransfer(server, *thread, abortLimit.value_or(server.abortLimit));
   }
   if (server.gzipped && !thread->failed) {
     GZBuffer inflated;

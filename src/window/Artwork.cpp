@@ -635,28 +635,59 @@ void PaintMark(QPainter& p, const QRectF& r, const FlagSpec& f) {
   const QColor ink = Rgb(f.ink);
   switch (f.mark) {
     case Mark::None:
-    case Mark::Slash: return;
-    case Mark::Disc: FillPath(p, Circle(r.center(), 3.6 * u), ink); return;
+    case Mark::Slash:
+      return;
+    case Mark::Disc:
+      FillPath(p, Circle(r.center(), 3.6 * u), ink);
+      return;
     case Mark::Star:
       FillPath(p, StarPath(r.center() + QPointF(0, 0.4 * u), 4.4 * u, 1.75 * u), ink);
       return;
-    case Mark::ChinaStars: MarkChina(p, r, ink); return;
-    case Mark::CrescentStar: MarkTurkey(p, r, ink); return;
-    case Mark::PakistanBand: MarkPakistan(p, r, ink); return;
-    case Mark::IsraelStripes: MarkIsrael(p, r, ink); return;
+    case Mark::ChinaStars:
+      MarkChina(p, r, ink);
+      return;
+    case Mark::CrescentStar:
+      MarkTurkey(p, r, ink);
+      return;
+    case Mark::PakistanBand:
+      MarkPakistan(p, r, ink);
+      return;
+    case Mark::IsraelStripes:
+      MarkIsrael(p, r, ink);
+      return;
     case Mark::HoistTriangle:
-    case Mark::BosniaTriangle: MarkTriangles(p, r, f); return;
-    case Mark::Taeguk: MarkTaeguk(p, r, f); return;
-    case Mark::Sun: MarkSun(p, r, ink); return;
-    case Mark::Eagle: MarkEagle(p, r, ink); return;
+    case Mark::BosniaTriangle:
+      MarkTriangles(p, r, f);
+      return;
+    case Mark::Taeguk:
+      MarkTaeguk(p, r, f);
+      return;
+    case Mark::Sun:
+      MarkSun(p, r, ink);
+      return;
+    case Mark::Eagle:
+      MarkEagle(p, r, ink);
+      return;
     case Mark::HoistShield:
     case Mark::CornerShield:
-    case Mark::SmallShield: MarkShield(p, r, f); return;
-    case Mark::CheckShield: MarkCheckShield(p, r, f); return;
-    case Mark::Tulip: MarkTulip(p, r, ink); return;
-    case Mark::Armillary: MarkArmillary(p, r, f); return;
-    case Mark::Script: MarkScript(p, r, ink); return;
-    case Mark::HoistOrnament: MarkHoistOrnament(p, r, f); return;
+    case Mark::SmallShield:
+      MarkShield(p, r, f);
+      return;
+    case Mark::CheckShield:
+      MarkCheckShield(p, r, f);
+      return;
+    case Mark::Tulip:
+      MarkTulip(p, r, ink);
+      return;
+    case Mark::Armillary:
+      MarkArmillary(p, r, f);
+      return;
+    case Mark::Script:
+      MarkScript(p, r, ink);
+      return;
+    case Mark::HoistOrnament:
+      MarkHoistOrnament(p, r, f);
+      return;
   }
 }
 
@@ -680,17 +711,39 @@ void PaintPair(QPainter& p, const QRectF& r, const FlagSpec& f) {
 void PaintFlagBody(QPainter& p, const QRectF& r, int row) {
   const FlagSpec& f = kFlags[static_cast<size_t>(row)];
   switch (f.kind) {
-    case Kind::Bands: PaintBands(p, r, f); break;
-    case Kind::Nordic: PaintNordic(p, r, f); break;
-    case Kind::Stripes: PaintStripes(p, r, f.colors[0], f.colors[1], f.weights[0]); break;
-    case Kind::UnionJack: PaintUnionJack(p, r); break;
-    case Kind::Greece: PaintGreece(p, r); break;
-    case Kind::Brazil: PaintBrazil(p, r); break;
-    case Kind::Esperanto: PaintEsperanto(p, r); break;
-    case Kind::Split: PaintPair(p, r, f); return;
-    case Kind::Ear: PaintFlagBody(p, r, f.first); return;
-    case Kind::Question: PaintQuestion(p, r, f); return;
-    case Kind::Big5: PaintBig5(p, r); return;
+    case Kind::Bands:
+      PaintBands(p, r, f);
+      break;
+    case Kind::Nordic:
+      PaintNordic(p, r, f);
+      break;
+    case Kind::Stripes:
+      PaintStripes(p, r, f.colors[0], f.colors[1], f.weights[0]);
+      break;
+    case Kind::UnionJack:
+      PaintUnionJack(p, r);
+      break;
+    case Kind::Greece:
+      PaintGreece(p, r);
+      break;
+    case Kind::Brazil:
+      PaintBrazil(p, r);
+      break;
+    case Kind::Esperanto:
+      PaintEsperanto(p, r);
+      break;
+    case Kind::Split:
+      PaintPair(p, r, f);
+      return;
+    case Kind::Ear:
+      PaintFlagBody(p, r, f.first);
+      return;
+    case Kind::Question:
+      PaintQuestion(p, r, f);
+      return;
+    case Kind::Big5:
+      PaintBig5(p, r);
+      return;
   }
   PaintMark(p, r, f);
 }
@@ -859,17 +912,38 @@ void PaintMagnifier(QPainter& p) {
 
 void PaintSmall(QPainter& p, int index) {
   switch (index) {
-    case 0: PaintBadge(p, QColor(0xe8, 0x73, 0x1c), QStringLiteral("S")); return;
-    case 1: PaintBadge(p, QColor(0x12, 0x96, 0x88), QStringLiteral("T")); return;
-    case 2: PaintGo(p); return;
-    case 3: PaintGear(p); return;
-    case 4: PaintBadge(p, QColor(0x7b, 0x4f, 0xc4), QStringLiteral("D")); return;
-    case 5: PaintBasket(p); return;
-    case 6: PaintTick(p); return;
-    case 7: PaintMagnifier(p); return;
-    case 8: PaintBadge(p, QColor(0x3b, 0x96, 0x2f), QStringLiteral("P")); return;
-    case 9: PaintBadge(p, QColor(0x2f, 0x6f, 0xc9), QStringLiteral("R")); return;
-    default: return;
+    case 0:
+      PaintBadge(p, QColor(0xe8, 0x73, 0x1c), QStringLiteral("S"));
+      return;
+    case 1:
+      PaintBadge(p, QColor(0x12, 0x96, 0x88), QStringLiteral("T"));
+      return;
+    case 2:
+      PaintGo(p);
+      return;
+    case 3:
+      PaintGear(p);
+      return;
+    case 4:
+      PaintBadge(p, QColor(0x7b, 0x4f, 0xc4), QStringLiteral("D"));
+      return;
+    case 5:
+      PaintBasket(p);
+      return;
+    case 6:
+      PaintTick(p);
+      return;
+    case 7:
+      PaintMagnifier(p);
+      return;
+    case 8:
+      PaintBadge(p, QColor(0x3b, 0x96, 0x2f), QStringLiteral("P"));
+      return;
+    case 9:
+      PaintBadge(p, QColor(0x2f, 0x6f, 0xc9), QStringLiteral("R"));
+      return;
+    default:
+      return;
   }
 }
 

@@ -4,7 +4,8 @@
 
 namespace orvane {
 
-CheckedFileDialog::CheckedFileDialog(QWidget* parent, const QString& caption) : QFileDialog(parent, caption) {
+CheckedFileDialog::CheckedFileDialog(QWidget* parent, const QString& caption)
+    : QFileDialog(parent, caption) {
   // The widget-based dialog is the one that can carry a panel of the program's own.
   setOption(QFileDialog::DontUseNativeDialog);
 }
@@ -68,10 +69,11 @@ std::optional<QString> FileDialogs::Run(CheckedFileDialog& dialog) {
 std::optional<QString> FileDialogs::RunSteps(CheckedFileDialog& dialog) {
   bool finished = false;
   int result = QDialog::Rejected;
-  const auto connection = QObject::connect(&dialog, &QDialog::finished, [&finished, &result](int code) {
-    finished = true;
-    result = code;
-  });
+  const auto connection =
+      QObject::connect(&dialog, &QDialog::finished, [&finished, &result](int code) {
+        finished = true;
+        result = code;
+      });
   dialog.show();
   while (!finished && !steps_.empty()) {
     const Step step = std::move(steps_.front());

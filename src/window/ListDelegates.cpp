@@ -13,9 +13,13 @@ const QColor kNavy(0, 0, 128);
 }  // namespace
 
 ListCellDelegate::ListCellDelegate(QTreeWidget* view, Color themeColor, int rowHeight)
-    : QStyledItemDelegate(view), view_(view), themeColor_(std::move(themeColor)), rowHeight_(rowHeight) {}
+    : QStyledItemDelegate(view),
+      view_(view),
+      themeColor_(std::move(themeColor)),
+      rowHeight_(rowHeight) {}
 
-QSize ListCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+QSize ListCellDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
   return QSize(QStyledItemDelegate::sizeHint(option, index).width(), rowHeight_);
 }
 
@@ -24,7 +28,8 @@ bool ListCellDelegate::IsFocused(const QModelIndex& index) const {
   return current.isValid() && current.row() == index.row();
 }
 
-bool ListCellDelegate::IsHighlighted(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+bool ListCellDelegate::IsHighlighted(const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
   return (option.state & QStyle::State_Selected) || IsFocused(index);
 }
 
@@ -37,7 +42,8 @@ QColor ListCellDelegate::TextColor(const QStyleOptionViewItem& option) const {
   return option.palette.color(QPalette::Active, QPalette::Text);
 }
 
-void ListCellDelegate::DrawText(QPainter* painter, const QRect& cell, const QString& text, CellText format) {
+void ListCellDelegate::DrawText(QPainter* painter, const QRect& cell, const QString& text,
+                                CellText format) {
   if (format == CellText::Wrapped) {
     const QRect area = cell.adjusted(kTextInset, 2, -kTextInset, -2);
     painter->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
@@ -108,11 +114,13 @@ void SubsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 StatusLogDelegate::StatusLogDelegate(QObject* parent, Styler styler)
     : QStyledItemDelegate(parent), styler_(std::move(styler)) {}
 
-QSize StatusLogDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+QSize StatusLogDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
   return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight);
 }
 
-void StatusLogDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+void StatusLogDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                        const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
   QColor color = option->palette.color(QPalette::Text);
   styler_(index.row(), option->font, color);

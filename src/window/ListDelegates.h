@@ -40,10 +40,12 @@ class MovieListDelegate : public ListCellDelegate {
   // The picture of a row; focused asks for the focused row's own picture.
   using Picture = std::function<QPixmap(int row, bool focused)>;
   MovieListDelegate(QTreeWidget* view, Color themeColor, Picture picture);
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
 
  private:
-  void PaintPicture(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  void PaintPicture(QPainter* painter, const QStyleOptionViewItem& option,
+                    const QModelIndex& index) const;
   Picture picture_;
 };
 
@@ -52,7 +54,8 @@ class SubsListDelegate : public ListCellDelegate {
  public:
   static constexpr int kRowHeight = 60;
   SubsListDelegate(QTreeWidget* view, Color themeColor);
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
 };
 
 // LbStatus: the window chooses each line's font and colour before it is drawn.

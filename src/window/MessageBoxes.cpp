@@ -2,8 +2,9 @@
 
 namespace orvane {
 
-QMessageBox::StandardButton MessageBoxes::Show(QWidget* owner, const QString& text, const QString& title,
-                                               QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
+QMessageBox::StandardButton MessageBoxes::Show(QWidget* owner, const QString& text,
+                                               const QString& title, QMessageBox::Icon icon,
+                                               QMessageBox::StandardButtons buttons) {
   last_ = Shown{text, title, icon};
   ++count_;
   if (nextAnswer_) {

@@ -33,7 +33,8 @@ QPixmap Placeholder(const QColor& background, const QColor& mark) {
 QImage PosterImage(const JpegPicture& poster) {
   const std::vector<uint8_t> rgba = poster.DecodeRgba();
   if (rgba.empty() || poster.Width() <= 0 || poster.Height() <= 0) return QImage();
-  const QImage view(rgba.data(), poster.Width(), poster.Height(), poster.Width() * 4, QImage::Format_RGBA8888);
+  const QImage view(rgba.data(), poster.Width(), poster.Height(), poster.Width() * 4,
+                    QImage::Format_RGBA8888);
   return view.copy();
 }
 
@@ -42,7 +43,8 @@ QPixmap MakeMoviePicture(const MOVIE_INFO& movie, const QColor& background, cons
   const QImage poster = PosterImage(*movie.poster);
   if (poster.isNull()) return Placeholder(background, mark);
   // The proportions are not kept: every row shows a picture of the same size.
-  return QPixmap::fromImage(poster.scaled(kCoverSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  return QPixmap::fromImage(
+      poster.scaled(kCoverSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 }  // namespace orvane

@@ -13,7 +13,8 @@ class SiteMenu : public QMenu {
   Q_OBJECT
  public:
   // Runs after an item has been painted; caption is where its caption text stands.
-  using CaptionPainter = std::function<void(QPainter& painter, QAction* action, const QRect& caption)>;
+  using CaptionPainter =
+      std::function<void(QPainter& painter, QAction* action, const QRect& caption)>;
 
   explicit SiteMenu(QWidget* parent);
   void SetCaptionPainter(CaptionPainter painter) { painter_ = std::move(painter); }

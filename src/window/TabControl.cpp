@@ -33,15 +33,21 @@ class RowClip : public QWidget {
   }
 
  private:
-  void PlaceRow() { row_->setGeometry(0, 0, std::max(width(), row_->minimumSizeHint().width()), height()); }
+  void PlaceRow() {
+    row_->setGeometry(0, 0, std::max(width(), row_->minimumSizeHint().width()), height());
+  }
   QWidget* row_ = nullptr;
 };
 
 }  // namespace
 
 TabControl::TabControl(QWidget* parent)
-    : QWidget(parent), clip_(new RowClip(this)), row_(new QWidget(clip_)), rowLayout_(new QHBoxLayout(row_)),
-      pages_(new QStackedWidget(this)), tabs_(new QButtonGroup(this)) {
+    : QWidget(parent),
+      clip_(new RowClip(this)),
+      row_(new QWidget(clip_)),
+      rowLayout_(new QHBoxLayout(row_)),
+      pages_(new QStackedWidget(this)),
+      tabs_(new QButtonGroup(this)) {
   static_cast<RowClip*>(clip_)->SetRow(row_);
   clip_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   row_->setObjectName("MainTabsRow");

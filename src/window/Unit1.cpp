@@ -48,8 +48,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle("Orvane");
   setWindowIcon(art::AppIcon());
   // The window manager's own frame, without a maximize button.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
   setFont(WindowFont());
   ThemeColor = ThemeKit::StripColor();
   BuildLayout();
@@ -77,7 +78,11 @@ void TForm1::SetUp() {
   Target = std::make_unique<QtMessageTarget>(this);
   Session = std::make_unique<SubsServer>(Target.get());
   ApplicationEvents1 = new ApplicationEvents(
-      this, [this](const Message& message, bool& handled) { ApplicationEvents1Message(message, handled); }, this);
+      this,
+      [this](const Message& message, bool& handled) {
+        ApplicationEvents1Message(message, handled);
+      },
+      this);
   LVMovies->clear();
   LVSubs->clear();
   SubsSortColumn = 0;
@@ -96,8 +101,9 @@ void TForm1::SetUp() {
 
 void TForm1::ConnectHandlers() {
   connect(SpTBXItem2, &QToolButton::clicked, this, &TForm1::Image3Click);
-  connect(TreeSettings, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem* item) { TreeSettingsChange(TreeSettings->indexOfTopLevelItem(item)); });
+  connect(TreeSettings, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    TreeSettingsChange(TreeSettings->indexOfTopLevelItem(item));
+  });
   ConnectSearchHandlers();
   ConnectListHandlers();
   ConnectMenuHandlers();

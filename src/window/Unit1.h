@@ -149,8 +149,8 @@ class TForm1 : public QWidget {
   int32_t SubsSortColumn = 0;
   std::array<int32_t, 3> SubsSortFlags{};  // 1: ascending; anything else: descending
   QColor ThemeColor;
-  QVector<QPixmap> ImgCovers;               // one picture per movie row, in row order
-  QString SaveSubtitleFolder;               // where the save dialog opens
+  QVector<QPixmap> ImgCovers;  // one picture per movie row, in row order
+  QString SaveSubtitleFolder;  // where the save dialog opens
   MessageBoxes Boxes;
   bool Searching = false;
 
@@ -210,7 +210,7 @@ class TForm1 : public QWidget {
   QLineEdit* EditUnpackerCmdLine = nullptr;
   QToolButton* EditUnpackerCmdLineButton = nullptr;  // "??"
   QCheckBox* CheckUnpackKeep = nullptr;
-  int PanelSaveSubsTag = 0;                 // -1 while the panel sits in the open save dialog
+  int PanelSaveSubsTag = 0;                   // -1 while the panel sits in the open save dialog
   CheckedFileDialog* SaveSubtitle = nullptr;  // the save dialog while it is open
   FileDialogs Dialogs;
   void BuildSaveSubsPanel();

@@ -21,11 +21,11 @@
 #include "window/LangComboBox.h"
 #include "window/ListDelegates.h"
 #include "window/MoviePicture.h"
+#include "window/Named.h"
 #include "window/SearchAnimation.h"
 #include "window/SiteMenu.h"
 #include "window/SizedComboBox.h"
 #include "window/TabControl.h"
-#include "window/Named.h"
 #include "window/Unit1.h"
 
 namespace orvane {
@@ -69,7 +69,8 @@ void ReportView(QTreeWidget* list, const QStringList& captions, const QList<int>
   list->setHeaderLabels(captions);
   list->header()->setStretchLastSection(false);
   list->header()->setSectionsMovable(false);
-  for (int column = 0; column < widths.size(); ++column) list->setColumnWidth(column, widths[column]);
+  for (int column = 0; column < widths.size(); ++column)
+    list->setColumnWidth(column, widths[column]);
 }
 
 }  // namespace
@@ -136,7 +137,8 @@ void TForm1::BuildSearchItems() {
   SpTBXLabelItem2 = Named(new QLabel(" Lang:", MainTabs), "SpTBXLabelItem2");
   MainTabs->AddItem(SpTBXLabelItem2);
   CmbLang = Named(new LangComboBox(MainTabs, 140, 100, kControlHeight), "CmbLang");
-  CmbLang->setStyleSheet("QComboBox { combobox-popup: 0; }");  // a scrolling list, not a full-height popup
+  CmbLang->setStyleSheet(
+      "QComboBox { combobox-popup: 0; }");  // a scrolling list, not a full-height popup
   CmbLang->setIconSize(QSize(20, 20));
   CmbLang->setMaxVisibleItems(30);
   CmbLang->view()->setMinimumWidth(260);
@@ -222,7 +224,8 @@ QFrame* TForm1::BuildGrabPanel() {
   ButtGrabAll = Named(new QPushButton("Grab them all!", SpTBXPanel1), "ButtGrabAll");
   // 91 pixels wide unless the theme's padding needs more for the caption.
   ButtGrab->setGeometry(3, 6, std::max(91, ButtGrab->sizeHint().width()), 25);
-  ButtGrabAll->setGeometry(ButtGrab->geometry().right() + 7, 6, std::max(91, ButtGrabAll->sizeHint().width()), 25);
+  ButtGrabAll->setGeometry(ButtGrab->geometry().right() + 7, 6,
+                           std::max(91, ButtGrabAll->sizeHint().width()), 25);
   ButtGrab->setEnabled(false);
   ButtGrabAll->setEnabled(false);
   return SpTBXPanel1;
@@ -276,14 +279,17 @@ void TForm1::BuildOptionGroups(QWidget* area) {
       new QCheckBox("Add Orvane in Explorer context menu for this type of files:", GrpIntegration),
       "CheckAddShellintegration");
   CheckAddShellintegration->setChecked(true);
-  EditShellFileTypes = Named(new QLineEdit("asf;asx;avi;mov;mp4;mpg;qt;rm;wmv;divx;mpeg;mpg;rv;xvid;iso;", GrpIntegration),
-                             "EditShellFileTypes");
-  SetHint(EditShellFileTypes, "For example, you may enter: avi;mpg to add Orvane for avi and mpg files");
+  EditShellFileTypes = Named(
+      new QLineEdit("asf;asx;avi;mov;mp4;mpg;qt;rm;wmv;divx;mpeg;mpg;rv;xvid;iso;", GrpIntegration),
+      "EditShellFileTypes");
+  SetHint(EditShellFileTypes,
+          "For example, you may enter: avi;mpg to add Orvane for avi and mpg files");
   shell->addWidget(CheckAddShellintegration, 0, 0, 1, 2);
   LblIntegration1 = Named(new QLabel("* File types:", GrpIntegration), "LblIntegration1");
-  LblIntegration2 = Named(
-      new QLabel("* For example, you may enter: avi;mpg to add Orvane for avi and mpg files", GrpIntegration),
-      "LblIntegration2");
+  LblIntegration2 =
+      Named(new QLabel("* For example, you may enter: avi;mpg to add Orvane for avi and mpg files",
+                       GrpIntegration),
+            "LblIntegration2");
   QFont small = LblIntegration2->font();
   small.setPointSizeF(small.pointSizeF() - 1);
   LblIntegration2->setFont(small);
@@ -336,7 +342,8 @@ void TForm1::BuildStatusPanel() {
 void TForm1::ColourStatusTexts() {
   const QPalette theme = palette();
   QPalette left = LblStatusBar->palette();
-  left.setColor(QPalette::Disabled, QPalette::WindowText, theme.color(QPalette::Active, QPalette::WindowText));
+  left.setColor(QPalette::Disabled, QPalette::WindowText,
+                theme.color(QPalette::Active, QPalette::WindowText));
   LblStatusBar->setPalette(left);
   const bool lightBar = theme.color(QPalette::Window).lightness() > 160;
   QPalette silver = LblStatusBarRight->palette();
@@ -353,8 +360,10 @@ void TForm1::BuildStatusLog() {
   LbStatus->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   LbStatus->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   LbStatus->setUniformItemSizes(true);
-  LbStatus->setItemDelegate(new StatusLogDelegate(
-      LbStatus, [this](int row, QFont& font, QColor& color) { LbStatusDrawItemBackground(row, font, color); }));
+  LbStatus->setItemDelegate(
+      new StatusLogDelegate(LbStatus, [this](int row, QFont& font, QColor& color) {
+        LbStatusDrawItemBackground(row, font, color);
+      }));
 }
 
 void TForm1::BuildTimers() {

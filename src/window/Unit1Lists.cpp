@@ -21,7 +21,9 @@ constexpr int kMinimumMoviesHeight = 95;
 class SubsItem : public QTreeWidgetItem {
  public:
   SubsItem(const TForm1& form, const QStringList& cells) : QTreeWidgetItem(cells), form_(form) {}
-  bool operator<(const QTreeWidgetItem& other) const override { return form_.LVSubsCompare(this, &other) < 0; }
+  bool operator<(const QTreeWidgetItem& other) const override {
+    return form_.LVSubsCompare(this, &other) < 0;
+  }
 
  private:
   const TForm1& form_;
@@ -74,8 +76,9 @@ void TForm1::MovieAdded(int index, bool& handled) {
   if (index < 0 || index > Session->GetMovieCount()) return;
   const MOVIE_INFO& movie = *Session->GetMovie(index);
   ImgCovers.append(MakeMoviePicture(movie, ThemeColor, Qt::red));
-  auto* row = new QTreeWidgetItem(LVMovies, {QString(), QString::fromUtf8(movie.title),
-                                             QString::fromUtf8(movie.details), QString::fromUtf8(movie.site)});
+  auto* row = new QTreeWidgetItem(
+      LVMovies, {QString(), QString::fromUtf8(movie.title), QString::fromUtf8(movie.details),
+                 QString::fromUtf8(movie.site)});
   LVMovies->scrollToItem(row, QAbstractItemView::EnsureVisible);
 }
 
@@ -96,8 +99,9 @@ void TForm1::LVMoviesChange() {
   const MOVIE_INFO& movie = *Session->GetMovie(row);
   for (int32_t i = 0; i < movie.subtitleCount; ++i) {
     const SUBTITLE_INFO& subtitle = movie.subtitles[static_cast<size_t>(i)];
-    LVSubs->addTopLevelItem(new SubsItem(*this, {QString::fromUtf8(subtitle.name), QString::fromUtf8(subtitle.details),
-                                                 QString::number(subtitle.downloads)}));
+    LVSubs->addTopLevelItem(
+        new SubsItem(*this, {QString::fromUtf8(subtitle.name), QString::fromUtf8(subtitle.details),
+                             QString::number(subtitle.downloads)}));
   }
   SortSubs();
 }
@@ -119,7 +123,8 @@ void TForm1::LVSubsColumnClick(int column) {
 void TForm1::SortSubs() {
   LVSubs->sortItems(SubsSortColumn, Qt::AscendingOrder);  // the items order themselves
   const bool ascending = SubsSortFlags[static_cast<size_t>(SubsSortColumn)] == 1;
-  LVSubs->header()->setSortIndicator(SubsSortColumn, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  LVSubs->header()->setSortIndicator(SubsSortColumn,
+                                     ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 int TForm1::LVSubsCompare(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2) const {
@@ -131,8 +136,9 @@ int TForm1::LVSubsCompare(const QTreeWidgetItem* item1, const QTreeWidgetItem* i
     a = TrailingNumber(s);
     b = TrailingNumber(t);
   }
-  const int order = (a != 0 && b != 0) ? CompareUnsigned(static_cast<uint32_t>(a), static_cast<uint32_t>(b))
-                                       : CompareText(s, t);
+  const int order = (a != 0 && b != 0)
+                        ? CompareUnsigned(static_cast<uint32_t>(a), static_cast<uint32_t>(b))
+                        : CompareText(s, t);
   return SubsSortFlags[static_cast<size_t>(SubsSortColumn)] == 1 ? order : -order;
 }
 
@@ -147,7 +153,8 @@ void TForm1::SpTBXLabel2Draw(const QImage& canvas) {
   if (canvas.isNull()) return;
   const QColor color = canvas.pixelColor(canvas.width() / 2, canvas.height() / 2);
   ThemeColor = color;
-  if (LVMovies->palette().color(QPalette::Base) == color && TreeSettings->palette().color(QPalette::Base) == color) {
+  if (LVMovies->palette().color(QPalette::Base) == color &&
+      TreeSettings->palette().color(QPalette::Base) == color) {
     return;
   }
   ApplyThemeColor(color);
@@ -155,8 +162,9 @@ void TForm1::SpTBXLabel2Draw(const QImage& canvas) {
 
 // The viewport gets the colour too: it fills the space below the last row.
 void TForm1::ApplyThemeColor(const QColor& color) {
-  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(LVSubs), static_cast<QAbstractItemView*>(LVMovies),
-                                  static_cast<QAbstractItemView*>(TreeSettings)}) {
+  for (QAbstractItemView* view :
+       {static_cast<QAbstractItemView*>(LVSubs), static_cast<QAbstractItemView*>(LVMovies),
+        static_cast<QAbstractItemView*>(TreeSettings)}) {
     for (QWidget* widget : {static_cast<QWidget*>(view), view->viewport()}) {
       QPalette palette = widget->palette();
       palette.setColor(QPalette::Base, color);
@@ -170,7 +178,8 @@ int TForm1::MoviesHeightLimit() const { return height() - height() / 3; }
 
 // A height beyond the limits is refused and brought back within them.
 bool TForm1::SpTBXSplitter1Moving(int& newSize) const {
-  const int allowed = std::clamp(newSize, kMinimumMoviesHeight, std::max(kMinimumMoviesHeight, MoviesHeightLimit()));
+  const int allowed = std::clamp(newSize, kMinimumMoviesHeight,
+                                 std::max(kMinimumMoviesHeight, MoviesHeightLimit()));
   const bool accepted = allowed == newSize;
   newSize = allowed;
   return accepted;
@@ -185,7 +194,8 @@ void TForm1::SpTBXSplitter1Moved() {
     SpTBXSplitter1->setSizes(sizes);
   }
   const QList<QTreeWidgetItem*> selected = LVMovies->selectedItems();
-  if (!selected.isEmpty()) LVMovies->scrollToItem(selected.front(), QAbstractItemView::EnsureVisible);
+  if (!selected.isEmpty())
+    LVMovies->scrollToItem(selected.front(), QAbstractItemView::EnsureVisible);
 }
 
 }  // namespace orvane

@@ -64,8 +64,10 @@ void TForm1::BuildSiteMenu() {
   MnuUsePodnapisi = AddSiteItem("MnuUsePodnapisi", HostCaption(kRowPodnapisi), 8);
   MnuServersSeparator = ButtSearchMenu->addSeparator();
   MnuServersSeparator->setObjectName("MnuServersSeparator");
-  MnuCheckAllServers = ButtSearchMenu->addAction(QIcon(art::SmallPicture(kCommandPicture)), "check all");
-  MnuUnCheckAllServers = ButtSearchMenu->addAction(QIcon(art::SmallPicture(kCommandPicture)), "uncheck all");
+  MnuCheckAllServers =
+      ButtSearchMenu->addAction(QIcon(art::SmallPicture(kCommandPicture)), "check all");
+  MnuUnCheckAllServers =
+      ButtSearchMenu->addAction(QIcon(art::SmallPicture(kCommandPicture)), "uncheck all");
   MnuCheckAllServers->setObjectName("MnuCheckAllServers");
   MnuUnCheckAllServers->setObjectName("MnuUnCheckAllServers");
   for (QAction* command : {MnuCheckAllServers, MnuUnCheckAllServers}) {
@@ -74,8 +76,9 @@ void TForm1::BuildSiteMenu() {
     command->setFont(bold);
     ButtSearchMenu->SetCaptionColor(command, kCommandColor);
   }
-  ButtSearchMenu->SetCaptionPainter(
-      [this](QPainter& painter, QAction* item, const QRect& caption) { MnuUseSPDrawCaption(painter, item, caption); });
+  ButtSearchMenu->SetCaptionPainter([this](QPainter& painter, QAction* item, const QRect& caption) {
+    MnuUseSPDrawCaption(painter, item, caption);
+  });
 }
 
 QAction* TForm1::AddSiteItem(const QString& name, const QString& caption, int picture) {
@@ -110,24 +113,29 @@ void TForm1::BuildThemeMenu() {
 }
 
 void TForm1::ConnectMenuHandlers() {
-  connect(MnuCheckAllServers, &QAction::triggered, this, [this] { MnuCheckAllServersClick(MnuCheckAllServers); });
-  connect(MnuUnCheckAllServers, &QAction::triggered, this, [this] { MnuCheckAllServersClick(MnuUnCheckAllServers); });
+  connect(MnuCheckAllServers, &QAction::triggered, this,
+          [this] { MnuCheckAllServersClick(MnuCheckAllServers); });
+  connect(MnuUnCheckAllServers, &QAction::triggered, this,
+          [this] { MnuCheckAllServersClick(MnuUnCheckAllServers); });
   connect(CmbLang, &QComboBox::currentIndexChanged, this, &TForm1::CmbLangChange);
   connect(SpTBXThemeGroupItem2, &QActionGroup::triggered, this, &TForm1::SpTBXThemeGroupItem2Click);
 }
 
 uint8_t TForm1::SiteMask() const {
-  const QAction* items[] = {MnuUseSP, MnuUseSubTit, MnuUseDivxSubs, MnuUseAnySubs, MnuUseSubsRo, MnuUsePodnapisi};
+  const QAction* items[] = {MnuUseSP,      MnuUseSubTit, MnuUseDivxSubs,
+                            MnuUseAnySubs, MnuUseSubsRo, MnuUsePodnapisi};
   uint8_t mask = 0;
   for (int row = 0; row < kSiteCount; ++row) {
-    if (items[row]->isChecked() && IsSiteEnabled(items[row])) mask |= static_cast<uint8_t>(SiteBit(row));
+    if (items[row]->isChecked() && IsSiteEnabled(items[row]))
+      mask |= static_cast<uint8_t>(SiteBit(row));
   }
   return mask;
 }
 
 void TForm1::MnuCheckAllServersClick(QAction* sender) {
   for (QAction* item : ButtSearchMenu->actions()) {
-    if (item == MnuServersSeparator || item == MnuCheckAllServers || item == MnuUnCheckAllServers) continue;
+    if (item == MnuServersSeparator || item == MnuCheckAllServers || item == MnuUnCheckAllServers)
+      continue;
     item->setChecked(sender == MnuCheckAllServers);
   }
 }
@@ -153,9 +161,12 @@ void TForm1::FillCmbLang() {
 
 void TForm1::CmbLangChange() {
   const uint32_t bits = Session->languages.GetSiteBits("", CmbLang->currentIndex());
-  const std::pair<QAction*, uint32_t> items[] = {{MnuUseSP, SITE_SP},           {MnuUseSubTit, SITE_SUBTIT},
-                                                 {MnuUseDivxSubs, SITE_DIVXSUBS}, {MnuUseAnySubs, SITE_ANYSUBS},
-                                                 {MnuUseSubsRo, SITE_SUBSRO},   {MnuUsePodnapisi, SITE_PODNAPISI}};
+  const std::pair<QAction*, uint32_t> items[] = {{MnuUseSP, SITE_SP},
+                                                 {MnuUseSubTit, SITE_SUBTIT},
+                                                 {MnuUseDivxSubs, SITE_DIVXSUBS},
+                                                 {MnuUseAnySubs, SITE_ANYSUBS},
+                                                 {MnuUseSubsRo, SITE_SUBSRO},
+                                                 {MnuUsePodnapisi, SITE_PODNAPISI}};
   for (const auto& [item, bit] : items) {
     item->setProperty(kSiteEnabled, (bits & bit) != 0);
     item->setEnabled((bits & bit) != 0);

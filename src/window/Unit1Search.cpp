@@ -45,7 +45,9 @@ QString TrimBlanks(const QString& text) {
   return text.mid(first, last - first);
 }
 
-QString SubtitleCount(int32_t count) { return QString::number(count) + " subtitle" + (count > 1 ? "s" : ""); }
+QString SubtitleCount(int32_t count) {
+  return QString::number(count) + " subtitle" + (count > 1 ? "s" : "");
+}
 
 std::string Bytes(const QString& text) { return text.toUtf8().toStdString(); }
 
@@ -106,8 +108,10 @@ void TForm1::FinishSearch(uint32_t elapsed) {
   const int32_t movies = Session->GetMovieCount();
   int32_t subtitles = 0;
   for (int32_t i = 0; i < movies; ++i) subtitles += Session->GetMovie(i)->subtitleCount;
-  LblStatusBar->setText(movies == 0 ? QString("Done. Nothing found.")
-                                    : QString("Done. Found %1 movie(s) and %2 subtitle(s).").arg(movies).arg(subtitles));
+  LblStatusBar->setText(
+      movies == 0
+          ? QString("Done. Nothing found.")
+          : QString("Done. Found %1 movie(s) and %2 subtitle(s).").arg(movies).arg(subtitles));
   ButtAbort->setEnabled(false);
   TimerHideStatus->start();
   LblStatusBarRight->setText(SubtitleCount(subtitles) + FormatElapsed(elapsed));
@@ -136,7 +140,8 @@ void TForm1::SetSearchControlsEnabled(bool enabled) {
 }
 
 void TForm1::HandleSubsStatus(const Message& message) {
-  if (IsProgressWParam(message.wParam)) ProgressBar1->setValue(std::clamp(ProgressPercent(message.wParam), 0, 100));
+  if (IsProgressWParam(message.wParam))
+    ProgressBar1->setValue(std::clamp(ProgressPercent(message.wParam), 0, 100));
   if (message.lParam == 0) return;
   if (const auto line = StatusLineOf(message)) AddStatusLine(QString::fromUtf8(*line));
 }
@@ -162,8 +167,10 @@ void TForm1::ApplicationEvents1Message(const Message& message, bool& handled) {
 
 // Not marked handled: the message goes on to the window, which ignores it.
 void TForm1::SubsCountMessage(const Message& message) {
-  if (message.lParam != 0) FoundSubtitles = static_cast<int32_t>((static_cast<uint32_t>(message.lParam) >> 16) & 0xFFFFu);
-  LblStatusBarRight->setText(SubtitleCount(FoundSubtitles) + FormatElapsed(TickCount() - SearchStartTick));
+  if (message.lParam != 0)
+    FoundSubtitles = static_cast<int32_t>((static_cast<uint32_t>(message.lParam) >> 16) & 0xFFFFu);
+  LblStatusBarRight->setText(SubtitleCount(FoundSubtitles) +
+                             FormatElapsed(TickCount() - SearchStartTick));
 }
 
 void TForm1::ButtAbortClick() {

@@ -38,9 +38,10 @@ struct ColumnKey {
 };
 
 // The picture column of LVMovies (column 0) has a fixed width and is not stored.
-constexpr ColumnKey kColumns[] = {{"ColMov", &TForm1::LVMovies, 1},  {"ColDet", &TForm1::LVMovies, 2},
-                                  {"ColServ", &TForm1::LVMovies, 3}, {"ColSub", &TForm1::LVSubs, 0},
-                                  {"ColDeta", &TForm1::LVSubs, 1},   {"ColDld", &TForm1::LVSubs, 2}};
+constexpr ColumnKey kColumns[] = {
+    {"ColMov", &TForm1::LVMovies, 1},  {"ColDet", &TForm1::LVMovies, 2},
+    {"ColServ", &TForm1::LVMovies, 3}, {"ColSub", &TForm1::LVSubs, 0},
+    {"ColDeta", &TForm1::LVSubs, 1},   {"ColDld", &TForm1::LVSubs, 2}};
 
 struct SettingsEntry {
   const char* section;
@@ -60,7 +61,8 @@ std::vector<SettingsEntry> CurrentSettings(const TForm1& form) {
       {kOthers, "WW", Number(outer.width())},
       {kOthers, "WH", Number(outer.height())}};
   for (const ColumnKey& column : kColumns) {
-    entries.push_back({kOthers, column.key, Number((form.*column.list)->columnWidth(column.column))});
+    entries.push_back(
+        {kOthers, column.key, Number((form.*column.list)->columnWidth(column.column))});
   }
   entries.push_back({kOthers, "shellintegrate", Flag(form.CheckAddShellintegration->isChecked())});
   entries.push_back({kOthers, "shellfiletypes", Utf8(form.EditShellFileTypes->text())});
@@ -124,7 +126,8 @@ void LoadWindowSize(TForm1& form, const ProfileFile& file) {
   const int height = file.GetInt(kOthers, "WH", kAbsent);
   if (width == kAbsent && height == kAbsent) return;
   const QSize outer = form.frameGeometry().size();
-  const QSize stored(width == kAbsent ? outer.width() : width, height == kAbsent ? outer.height() : height);
+  const QSize stored(width == kAbsent ? outer.width() : width,
+                     height == kAbsent ? outer.height() : height);
   const bool framed = !FrameSize(form).isNull();
   form.resize(stored - FrameSize(form));
   if (!framed) new OuterSizeKeeper(form, stored);
@@ -153,7 +156,8 @@ void LoadShellIntegration(TForm1& form, const ProfileFile& file) {
 
 // An unknown theme name gives the default theme.
 void LoadTheme(TForm1& form, const ProfileFile& file) {
-  const QString stored = QString::fromUtf8(file.GetString(kOthers, "Theme", Utf8(ThemeKit::Current())));
+  const QString stored =
+      QString::fromUtf8(file.GetString(kOthers, "Theme", Utf8(ThemeKit::Current())));
   QAction* chosen = nullptr;
   for (QAction* item : form.SpTBXThemeGroupItem2->actions()) {
     if (item->text().compare(stored, Qt::CaseInsensitive) == 0) chosen = item;
@@ -175,14 +179,16 @@ void LoadUnpacker(TForm1& form, const ProfileFile& file) {
   const std::optional<DetectedUnpacker> found = DetectUnpacker();
   if (!found) return;
   form.EditUnpacker->setText(QString::fromUtf8(found->program));
-  if (!found->commandLine.empty()) form.EditUnpackerCmdLine->setText(QString::fromUtf8(found->commandLine));
+  if (!found->commandLine.empty())
+    form.EditUnpackerCmdLine->setText(QString::fromUtf8(found->commandLine));
 }
 
 void LoadUnpackChecks(TForm1& form, const ProfileFile& file) {
   const std::pair<QCheckBox*, const char*> boxes[] = {{form.CheckUnpackSub, "unpack"},
                                                       {form.CheckUnpackKeep, "unpackKeep"}};
   for (const auto& [box, key] : boxes) {
-    if (SetCheckedQuietly(box, file.GetFlag(kOthers, key, box->isChecked()))) form.CheckUnpackSubClick();
+    if (SetCheckedQuietly(box, file.GetFlag(kOthers, key, box->isChecked())))
+      form.CheckUnpackSubClick();
   }
 }
 

@@ -1,11 +1,10 @@
 // orvane-cli as scripts use it: the real binary against the site simulator, its exit statuses,
 // its JSON documents, its status lines on stderr and the files it saves.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,14 +54,17 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 // Runs the binary with stdout and stderr caught in files; whileRunning gets its process id.
-CliRun RunCli(const std::vector<std::string>& args, const std::function<void(pid_t)>& whileRunning = {}) {
+CliRun RunCli(const std::vector<std::string>& args,
+              const std::function<void(pid_t)>& whileRunning = {}) {
   const TempFolder io;
   const std::string outFile = (io.path() / "out").string();
   const std::string errFile = (io.path() / "err").string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   std::string path = CliPath();
   std::vector<std::string> words = args;
   std::vector<char*> argv{path.data()};
@@ -99,7 +101,7 @@ void ExpectShape(const json& object, const std::map<std::string, char>& kinds) {
   for (const auto& [key, kind] : kinds) {
     ASSERT_TRUE(object.contains(key)) << key;
     const json& value = object[key];
-    const bool fits = kind == 's' ? value.is_string()
+    const bool fits = kind == 's'   ? value.is_string()
                       : kind == 'b' ? value.is_boolean()
                       : kind == 'i' ? value.is_number_integer()
                       : kind == 'a' ? value.is_array()
@@ -151,10 +153,13 @@ std::string SpResults() {
 std::string SpMoviePage() {
   return "<table><tr><td><img src=\"http://" + SpHost() +
          "/files/pics/matrix.jpg\"></td>\n"
-         "<td valign=\"middle\" class=\"celltext\"><b>Titlu:</b> The Matrix<br></td><td width=\"9\">x</td></tr>"
-         "</table>\n<a href=\"#\">Subtitrare The Matrix DVDRip</a>\n<table><tr><td><b>Format:</b> SubRip</td></tr>\n"
+         "<td valign=\"middle\" class=\"celltext\"><b>Titlu:</b> The Matrix<br></td><td "
+         "width=\"9\">x</td></tr>"
+         "</table>\n<a href=\"#\">Subtitrare The Matrix DVDRip</a>\n<table><tr><td><b>Format:</b> "
+         "SubRip</td></tr>\n"
          "<tr><td>descarcata de <b>1234</b> ori</td></tr>\n"
-         "<tr><td><input onclick=\"document.location='/subtitrari/descarca/1001.zip'\"></td></tr></table>";
+         "<tr><td><input "
+         "onclick=\"document.location='/subtitrari/descarca/1001.zip'\"></td></tr></table>";
 }
 
 const char* const kSubsRoAnswer =
@@ -166,7 +171,8 @@ const char* const kSubsRoAnswer =
 std::string PodnapisiSubtitle(const std::string& id) {
   return "<subtitle><title>Heat</title><year>1995</year><movieId>77</movieId><id>" + id +
          "</id><release>Release." + id +
-         "</release><time>0</time><cds>1</cds><uploaderName>mira</uploaderName><format>SubRip</format>"
+         "</release><time>0</time><cds>1</cds><uploaderName>mira</uploaderName><format>SubRip</"
+         "format>"
          "<fps>23.976</fps></subtitle>\n";
 }
 
@@ -175,9 +181,11 @@ class CliTest : public testing::Test {
   void SetUp() override {
     AddSp();
     proxy.sim.AddRoute(Answer(SubsRoHost(), "/subtitrari/search.php", kSubsRoAnswer));
-    proxy.sim.AddRoute(PathPrefix(PodnapisiHost(), "/ppodnapisi/search",
-                                  "<results>\n" + PodnapisiSubtitle("1001") + PodnapisiSubtitle("1002") + "</results>"));
-    proxy.sim.AddRoute(Answer(kPodnapisiPosterHost, "/posters/active/77.jpg", test::MakeJpeg(8, 12)));
+    proxy.sim.AddRoute(PathPrefix(
+        PodnapisiHost(), "/ppodnapisi/search",
+        "<results>\n" + PodnapisiSubtitle("1001") + PodnapisiSubtitle("1002") + "</results>"));
+    proxy.sim.AddRoute(
+        Answer(kPodnapisiPosterHost, "/posters/active/77.jpg", test::MakeJpeg(8, 12)));
     AddDownloads();
   }
 
@@ -214,23 +222,36 @@ TEST_F(CliTest, SearchPrintsOneJsonDocumentOfTheCommittedResults) {
   const CliRun run = RunCli({"search", "--json", " \tThe Matrix\t ", "--max-movies", "5"});
   ASSERT_EQ(run.status, 0);
   const json document = ParseOut(run);
-  ExpectShape(document, {{"found", 'b'}, {"sites", 'i'}, {"language", 's'}, {"movies", 'a'}, {"status", 'a'}});
+  ExpectShape(
+      document,
+      {{"found", 'b'}, {"sites", 'i'}, {"language", 's'}, {"movies", 'a'}, {"status", 'a'}});
   EXPECT_TRUE(document["found"].get<bool>());
   EXPECT_EQ(document["sites"], SITE_SP | SITE_SUBSRO | SITE_PODNAPISI);
   EXPECT_EQ(document["language"], "Romanian");
   const json& movies = document["movies"];
   ASSERT_EQ(movies.size(), 3u);
   for (const json& movie : movies) {
-    ExpectShape(movie, {{"title", 's'}, {"details", 's'}, {"site", 's'}, {"pageUrl", 's'}, {"posterUrl", 's'},
-                        {"imdbId", 's'}, {"poster", 'p'}, {"subtitles", 'a'}});
+    ExpectShape(movie, {{"title", 's'},
+                        {"details", 's'},
+                        {"site", 's'},
+                        {"pageUrl", 's'},
+                        {"posterUrl", 's'},
+                        {"imdbId", 's'},
+                        {"poster", 'p'},
+                        {"subtitles", 'a'}});
     for (const json& subtitle : movie["subtitles"]) {
-      ExpectShape(subtitle, {{"name", 's'}, {"details", 's'}, {"downloads", 'i'}, {"downloadUrl", 's'},
-                             {"usePost", 'b'}, {"postData", 's'}});
+      ExpectShape(subtitle, {{"name", 's'},
+                             {"details", 's'},
+                             {"downloads", 'i'},
+                             {"downloadUrl", 's'},
+                             {"usePost", 'b'},
+                             {"postData", 's'}});
     }
   }
   EXPECT_EQ(movies[0]["title"], "The Matrix");
   EXPECT_EQ(movies[0]["site"], SpHost());
-  EXPECT_EQ(movies[0]["poster"], json({{"width", 10}, {"height", 6}, {"bytes", test::MakeJpeg(10, 6).size()}}));
+  EXPECT_EQ(movies[0]["poster"],
+            json({{"width", 10}, {"height", 6}, {"bytes", test::MakeJpeg(10, 6).size()}}));
   EXPECT_EQ(movies[0]["subtitles"][0]["downloads"], 1234);
   EXPECT_EQ(movies[1]["title"], "Matrix Reloaded");
   EXPECT_TRUE(movies[1]["poster"].is_null());  // the SubsRo picture is not served
@@ -252,7 +273,8 @@ TEST_F(CliTest, StderrCarriesTheStatusLogInOrderWithoutDirectRepeats) {
   ExpectNoDirectRepeat(status);
   ASSERT_FALSE(status.empty());
   EXPECT_EQ(status.front(), "Connecting to " + SpHost());
-  EXPECT_LT(IndexOf(status, "Connecting to " + SubsRoHost()), IndexOf(status, "Connecting to " + PodnapisiHost()));
+  EXPECT_LT(IndexOf(status, "Connecting to " + SubsRoHost()),
+            IndexOf(status, "Connecting to " + PodnapisiHost()));
   EXPECT_EQ(status.back(), "Done...");
   // Both Podnapisi subtitles report the same movie: the log holds the line once.
   EXPECT_EQ(std::count(status.begin(), status.end(), "Movie found: Heat (1995)"), 1);
@@ -272,7 +294,8 @@ TEST_P(CliUsageTest, ExitsWithTwoAndAsksNoSite) {
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(run.out.empty()) << run.out;
   ASSERT_FALSE(run.errLines.empty());
-  EXPECT_NE(run.errLines.front().find(GetParam().stderrHas), std::string::npos) << run.errLines.front();
+  EXPECT_NE(run.errLines.front().find(GetParam().stderrHas), std::string::npos)
+      << run.errLines.front();
   EXPECT_TRUE(proxy.sim.Requests().empty());
 }
 
@@ -281,11 +304,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UsageCase{{"search", "--lang", "English", "--sites", "sp,subsro", "The Matrix"},
                   "none of the chosen sites serves English (sites serving it: podnapisi)"},
-        UsageCase{{"search"}, "missing TITLE"}, UsageCase{{"search", "--sites", "sp,nowhere", "Heat"}, "nowhere"},
+        UsageCase{{"search"}, "missing TITLE"},
+        UsageCase{{"search", "--sites", "sp,nowhere", "Heat"}, "nowhere"},
         UsageCase{{"search", "--lang", "Klingon", "Heat"}, "Klingon"},
         UsageCase{{"search", "--max-movies", "0", "Heat"}, "--max-movies"},
         UsageCase{{"download", "--all", "--subtitle", "x", "Heat"}, "--all"},
-        UsageCase{{"download", "--keep", "Heat"}, "--unpacker"}, UsageCase{{"fetch", "Heat"}, "fetch"}));
+        UsageCase{{"download", "--keep", "Heat"}, "--unpacker"},
+        UsageCase{{"fetch", "Heat"}, "fetch"}));
 
 TEST_F(CliTest, TablesListTheLanguagesAndTheSites) {
   const json languages = ParseOut(RunCli({"languages", "--json"}))["languages"];
@@ -294,7 +319,8 @@ TEST_F(CliTest, TablesListTheLanguagesAndTheSites) {
                                     [](const json& row) { return row["name"] == "English"; });
   ASSERT_NE(english, languages.end());
   EXPECT_EQ((*english)["siteBits"], 92);
-  ExpectShape((*english)["codes"], {{"subtit", 'i'}, {"divxsubs", 'i'}, {"anysubs", 'i'}, {"podnapisi", 'i'}});
+  ExpectShape((*english)["codes"],
+              {{"subtit", 'i'}, {"divxsubs", 'i'}, {"anysubs", 'i'}, {"podnapisi", 'i'}});
   EXPECT_EQ((*english)["codes"]["podnapisi"], 2);
 
   const json sites = ParseOut(RunCli({"sites", "--json"}));
@@ -321,7 +347,8 @@ struct DownloadCase {
 
 std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -334,19 +361,25 @@ TEST_P(CliDownloadTest, SavesIntoTheFolderUnderSafeNames) {
   const TempFolder root;
   const std::filesystem::path dir = root.path() / "a" / "b";
   std::filesystem::create_directories(dir);
-  std::vector<std::string> args = {"download", "--json", "--lang", "English", "--sites", "podnapisi", "--dir",
-                                   dir.string()};
+  std::vector<std::string> args = {"download", "--json",    "--lang", "English",
+                                   "--sites",  "podnapisi", "--dir",  dir.string()};
   args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
   args.push_back("Heat");
   const CliRun run = RunCli(args);
 
   EXPECT_EQ(run.status, GetParam().status);
   const json document = ParseOut(run);
-  ExpectShape(document, {{"found", 'b'}, {"sites", 'i'}, {"language", 's'}, {"movies", 'a'},
-                         {"status", 'a'}, {"saved", 'a'}, {"failed", 'a'}});
+  ExpectShape(document, {{"found", 'b'},
+                         {"sites", 'i'},
+                         {"language", 's'},
+                         {"movies", 'a'},
+                         {"status", 'a'},
+                         {"saved", 'a'},
+                         {"failed", 'a'}});
   EXPECT_EQ(document["sites"], SITE_PODNAPISI);
   EXPECT_TRUE(document["failed"].empty());
-  const std::map<std::string, std::string> contents = {{"evil.zip", kArchive}, {"Release.1002.zip", kArchive + "2"}};
+  const std::map<std::string, std::string> contents = {{"evil.zip", kArchive},
+                                                       {"Release.1002.zip", kArchive + "2"}};
   std::vector<std::string> saved;
   for (const json& file : document["saved"]) {
     ExpectShape(file, {{"subtitle", 's'}, {"file", 's'}, {"bytes", 'i'}});
@@ -355,8 +388,8 @@ TEST_P(CliDownloadTest, SavesIntoTheFolderUnderSafeNames) {
     EXPECT_EQ(file["bytes"], ReadWhole(path).size());
     EXPECT_EQ(ReadWhole(path), contents.at(path.filename().string()));
     saved.push_back(path.filename().string());
-    EXPECT_LT(IndexOf(StatusOf(document), "Grabbing " + file["subtitle"].get<std::string>() + " from " +
-                                              PodnapisiHost() + "..."),
+    EXPECT_LT(IndexOf(StatusOf(document), "Grabbing " + file["subtitle"].get<std::string>() +
+                                              " from " + PodnapisiHost() + "..."),
               StatusOf(document).size());
   }
   EXPECT_EQ(saved, GetParam().files);
@@ -377,24 +410,37 @@ TEST_P(CliDownloadTest, SavesIntoTheFolderUnderSafeNames) {
   }
   if (!GetParam().errorHas.empty()) {
     ASSERT_FALSE(run.errLines.empty());
-    EXPECT_NE(run.errLines.back().find(GetParam().errorHas), std::string::npos) << run.errLines.back();
+    EXPECT_NE(run.errLines.back().find(GetParam().errorHas), std::string::npos)
+        << run.errLines.back();
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliDownloadTest,
-    testing::Values(
-        DownloadCase{
-            {"--all"}, 0, {"evil.zip", "Release.1002.zip"}, "Done. 2 subtitle(s) grabbed. Enjoy! ;-)", "", ""},
-        DownloadCase{{}, 0, {"evil.zip"}, "Done. Release.1001 grabbed. Enjoy it! ;-)", "", ""},
-        DownloadCase{{"--subtitle", "Release.1002"}, 0, {"Release.1002.zip"},
-                     "Done. Release.1002 grabbed. Enjoy it! ;-)", "", ""},
-        // A failing unpacker is reported; --keep leaves the archive.
-        DownloadCase{{"--unpacker", "/bin/false", "--unpack-cmd", "x \"$file\" \"$path\"", "--keep"}, 0,
-                     {"evil.zip"}, "Done. Release.1001 grabbed. Enjoy it! ;-)", "",
-                     "The unpacker ended with exit status 1."},
-        DownloadCase{{"--movie", "1"}, 1, {}, "Done...", "no movie 1", ""},
-        DownloadCase{{"--subtitle", "Release.9"}, 1, {}, "Done...", "Release.9", ""}));
+    testing::Values(DownloadCase{{"--all"},
+                                 0,
+                                 {"evil.zip", "Release.1002.zip"},
+                                 "Done. 2 subtitle(s) grabbed. Enjoy! ;-)",
+                                 "",
+                                 ""},
+                    DownloadCase{
+                        {}, 0, {"evil.zip"}, "Done. Release.1001 grabbed. Enjoy it! ;-)", "", ""},
+                    DownloadCase{{"--subtitle", "Release.1002"},
+                                 0,
+                                 {"Release.1002.zip"},
+                                 "Done. Release.1002 grabbed. Enjoy it! ;-)",
+                                 "",
+                                 ""},
+                    // A failing unpacker is reported; --keep leaves the archive.
+                    DownloadCase{{"--unpacker", "/bin/false", "--unpack-cmd",
+                                  "x \"$file\" \"$path\"", "--keep"},
+                                 0,
+                                 {"evil.zip"},
+                                 "Done. Release.1001 grabbed. Enjoy it! ;-)",
+                                 "",
+                                 "The unpacker ended with exit status 1."},
+                    DownloadCase{{"--movie", "1"}, 1, {}, "Done...", "no movie 1", ""},
+                    DownloadCase{{"--subtitle", "Release.9"}, 1, {}, "Done...", "Release.9", ""}));
 
 // Ctrl-C while SP is being read: the search ends after SP, still printing its document.
 TEST_F(CliTest, InterruptAbortsTheSearch) {

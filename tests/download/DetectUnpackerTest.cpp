@@ -1,5 +1,3 @@
-#include "download/DetectUnpacker.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "download/DetectUnpacker.h"
 
 namespace orvane {
 namespace {
@@ -87,8 +86,10 @@ TEST_F(DetectUnpackerTest, EarlierListWinsOverALaterOne) {
   Program("apps/second");
   DesktopEntry("sys2/applications/first.desktop", first);
   DesktopEntry("sys2/applications/second.desktop", Under("apps/second"));
-  Put("etcxdg/mimeapps.list", "[Default Applications]\napplication/x-rar-compressed=first.desktop\n");
-  Put("sys1/applications/mimeapps.list", "[Default Applications]\napplication/vnd.rar=second.desktop\n");
+  Put("etcxdg/mimeapps.list",
+      "[Default Applications]\napplication/x-rar-compressed=first.desktop\n");
+  Put("sys1/applications/mimeapps.list",
+      "[Default Applications]\napplication/vnd.rar=second.desktop\n");
   const auto found = DetectUnpacker();
   ASSERT_TRUE(found);
   EXPECT_EQ(found->program, first);
@@ -97,7 +98,8 @@ TEST_F(DetectUnpackerTest, EarlierListWinsOverALaterOne) {
 TEST_F(DetectUnpackerTest, BareProgramNameIsFoundOnPathAndKnownByItsName) {
   const std::string unrar = Program("bin/unrar");
   DesktopEntry("sys1/applications/rar.desktop", "unrar x %f");
-  Put("data/applications/mimeapps.list", "[Default Applications]\napplication/vnd.rar=rar.desktop;\n");
+  Put("data/applications/mimeapps.list",
+      "[Default Applications]\napplication/vnd.rar=rar.desktop;\n");
   const auto found = DetectUnpacker();
   ASSERT_TRUE(found);
   EXPECT_EQ(found->program, unrar);

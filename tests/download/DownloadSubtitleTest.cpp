@@ -1,11 +1,10 @@
-#include "download/DownloadSubtitle.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
+#include "download/DownloadSubtitle.h"
 #include "platform/CookieStore.h"
 #include "session/SubsServer.h"
 
@@ -31,7 +30,8 @@ class DownloadSubtitleTest : public testing::Test {
   void SetUp() override { CookieStore::Instance().Clear(); }
   void TearDown() override { CookieStore::Instance().Clear(); }
 
-  std::string Download(const std::string& address, const std::string& postBody = "", bool usePost = false) {
+  std::string Download(const std::string& address, const std::string& postBody = "",
+                       bool usePost = false) {
     return DownloadSubtitle(server, address, buffer, postBody, usePost);
   }
   sitesim::LoggedRequest LastRequest() const {
@@ -46,8 +46,8 @@ class DownloadSubtitleTest : public testing::Test {
 };
 
 TEST_F(DownloadSubtitleTest, GetFillsTheBufferAndGivesTheSentName) {
-  proxy.sim.AddRoute(
-      Answer("dl.test", "/get", {{"Content-Disposition", "attachment; filename=\"Movie.en.zip\""}}));
+  proxy.sim.AddRoute(Answer("dl.test", "/get",
+                            {{"Content-Disposition", "attachment; filename=\"Movie.en.zip\""}}));
   const std::string address = "http://dl.test/get?id=5";
   EXPECT_EQ(Download(address), "Movie.en.zip");
   EXPECT_EQ(buffer, kArchive);
@@ -67,7 +67,8 @@ TEST_F(DownloadSubtitleTest, GzipEncodedArchiveIsSavedWholeAndInflated) {
 }
 
 TEST_F(DownloadSubtitleTest, PostSendsTheBody) {
-  Route route = Answer("dl.test", "/post", {{"Content-Disposition", "attachment; filename='Posted.zip'"}});
+  Route route =
+      Answer("dl.test", "/post", {{"Content-Disposition", "attachment; filename='Posted.zip'"}});
   route.method = "POST";
   proxy.sim.AddRoute(route);
   const std::string address = "http://dl.test/post";
@@ -96,7 +97,8 @@ struct NameCase {
   std::string expected;
 };
 
-class DownloadNameTest : public DownloadSubtitleTest, public testing::WithParamInterface<NameCase> {};
+class DownloadNameTest : public DownloadSubtitleTest,
+                         public testing::WithParamInterface<NameCase> {};
 
 TEST_P(DownloadNameTest, NameComesFromTheAnswer) {
   proxy.sim.AddRoute(Answer(GetParam().host, "/sub", GetParam().headers));
@@ -107,18 +109,21 @@ TEST_P(DownloadNameTest, NameComesFromTheAnswer) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, DownloadNameTest,
     testing::Values(
-        NameCase{"dl.test", {{"Content-Disposition", "attachment; filename=\"a b.zip\""}}, "a b.zip"},
+        NameCase{
+            "dl.test", {{"Content-Disposition", "attachment; filename=\"a b.zip\""}}, "a b.zip"},
         NameCase{"www.podnapisi.net", {{"Content-Type", "application/zip"}}, "noname.zip"},
         NameCase{"www.podnapisi.net", {{"Content-Type", "text/html"}}, "< unknown >"},
         NameCase{"dl.test", {{"Content-Type", "application/zip"}}, "< unknown >"},
         NameCase{"www.podnapisi.net",
-                 {{"Content-Type", "application/zip"}, {"Content-Disposition", "attachment; filename=x.zip"}},
+                 {{"Content-Type", "application/zip"},
+                  {"Content-Disposition", "attachment; filename=x.zip"}},
                  "x.zip"},
         // A name that is empty after the quotes go is no usable name.
         NameCase{"dl.test", {{"Content-Disposition", "attachment; filename=\"\""}}, ""}));
 
 TEST_F(DownloadSubtitleTest, ServerErrorGivesNothingAndKeepsTheBuffer) {
-  Route route = Answer("dl.test", "/gone", {{"Content-Disposition", "attachment; filename=gone.zip"}});
+  Route route =
+      Answer("dl.test", "/gone", {{"Content-Disposition", "attachment; filename=gone.zip"}});
   route.status = 404;
   proxy.sim.AddRoute(route);
   EXPECT_EQ(Download("http://dl.test/gone"), "");
@@ -126,7 +131,8 @@ TEST_F(DownloadSubtitleTest, ServerErrorGivesNothingAndKeepsTheBuffer) {
 }
 
 TEST_F(DownloadSubtitleTest, AbortBeforehandGivesNothingAndStaysSet) {
-  proxy.sim.AddRoute(Answer("dl.test", "/sub", {{"Content-Disposition", "attachment; filename=a.zip"}}));
+  proxy.sim.AddRoute(
+      Answer("dl.test", "/sub", {{"Content-Disposition", "attachment; filename=a.zip"}}));
   server.aborted = true;
   EXPECT_EQ(Download("http://dl.test/sub"), "");
   EXPECT_TRUE(server.aborted);
@@ -139,7 +145,8 @@ TEST_F(DownloadSubtitleTest, SendsOnlyTheCookiesOfTheAddressHost) {
   other.setCookies = {"theirs=xyz; Path=/"};
   proxy.sim.AddRoute(first);
   proxy.sim.AddRoute(other);
-  proxy.sim.AddRoute(Answer("a.test", "/sub", {{"Content-Disposition", "attachment; filename=a.zip"}}));
+  proxy.sim.AddRoute(
+      Answer("a.test", "/sub", {{"Content-Disposition", "attachment; filename=a.zip"}}));
 
   Download("http://a.test/login");
   EXPECT_EQ(LastRequest().Header("Cookie"), "");

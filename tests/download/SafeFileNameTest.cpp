@@ -1,5 +1,3 @@
-#include "download/SafeFileName.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "download/SafeFileName.h"
 
 namespace orvane {
 namespace {
@@ -25,16 +24,14 @@ TEST_P(SettleFileNameTest, AppliesOnlyTheExactMarkers) {
   EXPECT_EQ(SettleFileName(GetParam().fileName, "Movie 2001"), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Markers, SettleFileNameTest,
-                         testing::Values(SettleCase{"noname.zip", "Movie 2001.zip"},
-                                         SettleCase{"< unknown >", "Movie 2001"},
-                                         SettleCase{"NoName.zip", "NoName.zip"},
-                                         SettleCase{"NONAME.ZIP", "NONAME.ZIP"},
-                                         SettleCase{"< Unknown >", "< Unknown >"},
-                                         SettleCase{"<unknown>", "<unknown>"},
-                                         SettleCase{" noname.zip", " noname.zip"},
-                                         SettleCase{"movie.en.zip", "movie.en.zip"},
-                                         SettleCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Markers, SettleFileNameTest,
+    testing::Values(SettleCase{"noname.zip", "Movie 2001.zip"},
+                    SettleCase{"< unknown >", "Movie 2001"}, SettleCase{"NoName.zip", "NoName.zip"},
+                    SettleCase{"NONAME.ZIP", "NONAME.ZIP"},
+                    SettleCase{"< Unknown >", "< Unknown >"}, SettleCase{"<unknown>", "<unknown>"},
+                    SettleCase{" noname.zip", " noname.zip"},
+                    SettleCase{"movie.en.zip", "movie.en.zip"}, SettleCase{"", ""}));
 
 struct SafeCase {
   std::string name;
@@ -49,18 +46,11 @@ TEST_P(SafeFileNameTest, ReducesToOneSafeName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, SafeFileNameTest,
-    testing::Values(SafeCase{"movie.zip", "movie.zip"},
-                    SafeCase{"../../etc/passwd", "passwd"},
-                    SafeCase{"a/b\\c.zip", "c.zip"},
-                    SafeCase{"C:\\Windows\\evil.exe", "evil.exe"},
-                    SafeCase{"folder/", ""},
-                    SafeCase{"..", ""},
-                    SafeCase{".", ""},
-                    SafeCase{"", ""},
-                    SafeCase{" .. ", ""},
-                    SafeCase{"sub/..", ""},
-                    SafeCase{"...", "..."},
-                    SafeCase{".hidden", ".hidden"},
+    testing::Values(SafeCase{"movie.zip", "movie.zip"}, SafeCase{"../../etc/passwd", "passwd"},
+                    SafeCase{"a/b\\c.zip", "c.zip"}, SafeCase{"C:\\Windows\\evil.exe", "evil.exe"},
+                    SafeCase{"folder/", ""}, SafeCase{"..", ""}, SafeCase{".", ""},
+                    SafeCase{"", ""}, SafeCase{" .. ", ""}, SafeCase{"sub/..", ""},
+                    SafeCase{"...", "..."}, SafeCase{".hidden", ".hidden"},
                     SafeCase{std::string("name\0x.zip", 10), "namex.zip"},
                     SafeCase{"a\tb\r\nc\x1f\x7f.zip", "abc.zip"},
                     SafeCase{"  spaced name.zip  ", "spaced name.zip"},

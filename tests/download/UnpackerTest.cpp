@@ -1,5 +1,3 @@
-#include "download/Unpacker.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "download/Unpacker.h"
 
 namespace orvane {
 namespace {
@@ -33,17 +32,17 @@ TEST_P(ExpandUnpackerTemplateTest, ReplacesBothVariables) {
 
 INSTANTIATE_TEST_SUITE_P(
     Templates, ExpandUnpackerTemplateTest,
-    testing::Values(
-        ExpandCase{"x $FILE $Path", "/subs/a.zip", "/subs/", "x /subs/a.zip /subs/"},
-        ExpandCase{"e \"$file\" \"$path\"", "/subs/a.zip", "/subs/", "e \"/subs/a.zip\" \"/subs/\""},
-        ExpandCase{"$file$FiLe|$path$PATH", "/a", "/b/", "/a/a|/b//b/"},
-        // The folder pass also sees what the archive pass put in.
-        ExpandCase{"$file", "/subs/$PATH.zip", "/subs/", "/subs//subs/.zip"},
-        // But neither pass searches its own inserted text again.
-        ExpandCase{"$file", "/subs/$file.zip", "/x/", "/subs/$file.zip"},
-        ExpandCase{"$path", "/a.zip", "/d/$path/", "/d/$path/"},
-        ExpandCase{"$fil $pat $ $$file", "/a", "/b/", "$fil $pat $ $/a"},
-        ExpandCase{"", "/a", "/b/", ""}));
+    testing::Values(ExpandCase{"x $FILE $Path", "/subs/a.zip", "/subs/", "x /subs/a.zip /subs/"},
+                    ExpandCase{"e \"$file\" \"$path\"", "/subs/a.zip", "/subs/",
+                               "e \"/subs/a.zip\" \"/subs/\""},
+                    ExpandCase{"$file$FiLe|$path$PATH", "/a", "/b/", "/a/a|/b//b/"},
+                    // The folder pass also sees what the archive pass put in.
+                    ExpandCase{"$file", "/subs/$PATH.zip", "/subs/", "/subs//subs/.zip"},
+                    // But neither pass searches its own inserted text again.
+                    ExpandCase{"$file", "/subs/$file.zip", "/x/", "/subs/$file.zip"},
+                    ExpandCase{"$path", "/a.zip", "/d/$path/", "/d/$path/"},
+                    ExpandCase{"$fil $pat $ $$file", "/a", "/b/", "$fil $pat $ $/a"},
+                    ExpandCase{"", "/a", "/b/", ""}));
 
 struct SplitCase {
   std::string line;
@@ -59,30 +58,20 @@ TEST_P(SplitCommandLineTest, FollowsTheWindowsRules) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, SplitCommandLineTest,
     testing::Values(
-        SplitCase{R"(a b c)", {"a", "b", "c"}},
-        SplitCase{"  a \t b\t", {"a", "b"}},
-        SplitCase{R"("a b" c)", {"a b", "c"}},
-        SplitCase{R"("a b c" d e)", {"a b c", "d", "e"}},
+        SplitCase{R"(a b c)", {"a", "b", "c"}}, SplitCase{"  a \t b\t", {"a", "b"}},
+        SplitCase{R"("a b" c)", {"a b", "c"}}, SplitCase{R"("a b c" d e)", {"a b c", "d", "e"}},
         SplitCase{R"("ab\"c" "\\" d)", {R"(ab"c)", R"(\)", "d"}},
         SplitCase{R"(a\\\b d"e f"g h)", {R"(a\\\b)", "de fg", "h"}},
         SplitCase{R"(a\\\"b c d)", {R"(a\"b)", "c", "d"}},
-        SplitCase{R"(a\\\\"b c" d e)", {R"(a\\b c)", "d", "e"}},
-        SplitCase{R"(a\\"b)", {R"(a\b)"}},
-        SplitCase{R"(a\"b)", {R"(a"b)"}},
-        SplitCase{R"("a""b")", {R"(a"b)"}},
+        SplitCase{R"(a\\\\"b c" d e)", {R"(a\\b c)", "d", "e"}}, SplitCase{R"(a\\"b)", {R"(a\b)"}},
+        SplitCase{R"(a\"b)", {R"(a"b)"}}, SplitCase{R"("a""b")", {R"(a"b)"}},
         // A doubled quote inside quotes also ends the quoting.
-        SplitCase{R"("a""b c" d)", {R"(a"b)", "c d"}},
-        SplitCase{R"(a""b)", {"ab"}},
-        SplitCase{R"("""")", {R"(")"}},
-        SplitCase{R"(a "" b)", {"a", "", "b"}},
-        SplitCase{R"("")", {""}},
-        SplitCase{R"("unclosed quote)", {"unclosed quote"}},
-        SplitCase{R"(a\)", {R"(a\)"}},
-        SplitCase{R"(a\\ b)", {R"(a\\)", "b"}},
+        SplitCase{R"("a""b c" d)", {R"(a"b)", "c d"}}, SplitCase{R"(a""b)", {"ab"}},
+        SplitCase{R"("""")", {R"(")"}}, SplitCase{R"(a "" b)", {"a", "", "b"}},
+        SplitCase{R"("")", {""}}, SplitCase{R"("unclosed quote)", {"unclosed quote"}},
+        SplitCase{R"(a\)", {R"(a\)"}}, SplitCase{R"(a\\ b)", {R"(a\\)", "b"}},
         SplitCase{R"("C:\dir\\" x)", {R"(C:\dir\)", "x"}},
-        SplitCase{R"("C:\dir\" x)", {R"(C:\dir" x)"}},
-        SplitCase{"", {}},
-        SplitCase{"   ", {}}));
+        SplitCase{R"("C:\dir\" x)", {R"(C:\dir" x)"}}, SplitCase{"", {}}, SplitCase{"   ", {}}));
 
 // A stand-in unpacker: records its argument count and arguments, one a line, and exits with
 // the status the test chose. It lives in a folder whose name holds a blank.
@@ -95,7 +84,8 @@ class FakeUnpacker {
     std::ofstream script(program_);
     script << "#!/bin/sh\n"
            << "printf '%s\\n' \"$#\" > '" << record_.string() << "'\n"
-           << "for arg in \"$@\"; do printf '%s\\n' \"$arg\" >> '" << record_.string() << "'; done\n"
+           << "for arg in \"$@\"; do printf '%s\\n' \"$arg\" >> '" << record_.string()
+           << "'; done\n"
            << ending << "\n";
     script.close();
     fs::permissions(program_, fs::perms::owner_all);
@@ -139,7 +129,9 @@ TEST(RunUnpacker, EmptyTemplateRunsWithoutArguments) {
 // injected through a file name would leave its mark there.
 class CurrentFolder {
  public:
-  explicit CurrentFolder(const fs::path& folder) : saved_(fs::current_path()) { fs::current_path(folder); }
+  explicit CurrentFolder(const fs::path& folder) : saved_(fs::current_path()) {
+    fs::current_path(folder);
+  }
   ~CurrentFolder() { fs::current_path(saved_); }
 
  private:
@@ -150,7 +142,8 @@ TEST(RunUnpacker, ShellCharactersInTheNameArriveLiterally) {
   TempFolder folder;
   const FakeUnpacker fake(folder, "exit 0");
   const CurrentFolder inFolder(folder.path());
-  const fs::path archive = MakeArchive(folder, "it's a; $(touch pwned) && `touch pwned2` | x > y.zip");
+  const fs::path archive =
+      MakeArchive(folder, "it's a; $(touch pwned) && `touch pwned2` | x > y.zip");
   const std::string dir = folder.path().string() + "/";
   EXPECT_EQ(RunUnpacker(fake.Settings(R"("$file" "$path")", true), archive.string(), dir), 0);
   EXPECT_EQ(fake.Recorded(), "2\n" + archive.string() + "\n" + dir + "\n");

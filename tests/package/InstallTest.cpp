@@ -1,9 +1,8 @@
 // The tree that `cmake --install` lays out, which is what the Debian package holds: exactly
 // the expected files, programs that run, icons of the right sizes, and a desktop entry and
 // AppStream metadata that the desktop's own validators accept and that name each other.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -33,7 +32,8 @@ std::string MetainfoPath() { return std::string("share/metainfo/") + kAppId + ".
 #endif
 
 std::vector<std::string> ExpectedFiles() {
-  std::vector<std::string> files = {"bin/orvane-cli", "share/man/man1/orvane-cli.1" ORVANE_MAN_SUFFIX};
+  std::vector<std::string> files = {"bin/orvane-cli",
+                                    "share/man/man1/orvane-cli.1" ORVANE_MAN_SUFFIX};
 #if ORVANE_WITH_WINDOW
   files.insert(files.end(), {"bin/orvane", DesktopPath(), MetainfoPath(),
                              "share/icons/hicolor/scalable/apps/orvane.svg",
@@ -49,9 +49,7 @@ class InstallTest : public ::testing::Test {
   static void SetUpTestSuite() { tree_ = std::make_unique<InstalledTree>(); }
   static void TearDownTestSuite() { tree_.reset(); }
 
-  void SetUp() override {
-    ASSERT_EQ(tree_->installRun().status, 0) << tree_->installRun().output;
-  }
+  void SetUp() override { ASSERT_EQ(tree_->installRun().status, 0) << tree_->installRun().output; }
 
   static const InstalledTree& tree() { return *tree_; }
 
@@ -81,7 +79,8 @@ TEST_F(InstallTest, ProgramsAreExecutable) {
 }
 
 TEST_F(InstallTest, InstalledCliTellsItsVersion) {
-  const CommandResult run = RunCommand(ShellQuote((tree().usr() / "bin/orvane-cli").string()) + " --version");
+  const CommandResult run =
+      RunCommand(ShellQuote((tree().usr() / "bin/orvane-cli").string()) + " --version");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, "orvane-cli " ORVANE_VERSION "\n");
 }
@@ -104,7 +103,8 @@ uint32_t BigEndian32(const std::string& bytes, size_t at) {
 
 PngHeader ReadPngHeader(const std::string& bytes) {
   PngHeader header;
-  if (bytes.size() < 26 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0) {
+  if (bytes.size() < 26 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+      bytes.compare(12, 4, "IHDR") != 0) {
     return header;
   }
   header.valid = true;
@@ -125,7 +125,8 @@ TEST_F(InstallTest, EachPngIconHasTheSizeOfItsFolderAndAnAlphaChannel) {
 }
 
 TEST_F(InstallTest, ScalableIconIsDrawnInTheWindowsDesignSpace) {
-  const std::string svg = ReadWholeFile(tree().usr() / "share/icons/hicolor/scalable/apps/orvane.svg");
+  const std::string svg =
+      ReadWholeFile(tree().usr() / "share/icons/hicolor/scalable/apps/orvane.svg");
   EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
   EXPECT_NE(svg.find("viewBox=\"0 0 64 64\""), std::string::npos);
 }
@@ -145,7 +146,8 @@ std::map<std::string, std::string> DesktopKeys(const std::string& text) {
 }
 
 TEST_F(InstallTest, DesktopEntryPassesTheValidatorWithoutRemarks) {
-  const CommandResult run = RunCommand("desktop-file-validate " + ShellQuote((tree().usr() / DesktopPath()).string()));
+  const CommandResult run =
+      RunCommand("desktop-file-validate " + ShellQuote((tree().usr() / DesktopPath()).string()));
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "");
 }
@@ -153,8 +155,8 @@ TEST_F(InstallTest, DesktopEntryPassesTheValidatorWithoutRemarks) {
 TEST_F(InstallTest, DesktopEntryStartsTheInstalledWindowWithTheInstalledIcon) {
   const auto keys = DesktopKeys(ReadWholeFile(tree().usr() / DesktopPath()));
   const std::map<std::string, std::string> expected = {
-      {"Type", "Application"}, {"Name", "Orvane"},         {"Exec", "orvane"},
-      {"Icon", "orvane"},      {"Terminal", "false"},      {"StartupWMClass", "Orvane"},
+      {"Type", "Application"}, {"Name", "Orvane"},    {"Exec", "orvane"},
+      {"Icon", "orvane"},      {"Terminal", "false"}, {"StartupWMClass", "Orvane"},
   };
   for (const auto& [key, value] : expected) {
     ASSERT_TRUE(keys.contains(key)) << key;
@@ -165,12 +167,13 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledWindowWithTheInstalledIcon) {
     EXPECT_NE(keys.at(key), "") << key;
   }
   EXPECT_TRUE(fs::is_regular_file(tree().usr() / "bin" / keys.at("Exec")));
-  EXPECT_TRUE(fs::is_regular_file(tree().usr() / "share/icons/hicolor/scalable/apps" / (keys.at("Icon") + ".svg")));
+  EXPECT_TRUE(fs::is_regular_file(tree().usr() / "share/icons/hicolor/scalable/apps" /
+                                  (keys.at("Icon") + ".svg")));
 }
 
 TEST_F(InstallTest, MetainfoPassesTheAppStreamValidator) {
-  const CommandResult run =
-      RunCommand("appstreamcli validate --no-net " + ShellQuote((tree().usr() / MetainfoPath()).string()));
+  const CommandResult run = RunCommand("appstreamcli validate --no-net " +
+                                       ShellQuote((tree().usr() / MetainfoPath()).string()));
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("Validation was successful"), std::string::npos) << run.output;
 }
@@ -183,7 +186,8 @@ std::string FirstMatch(const std::string& text, const std::string& pattern) {
 TEST_F(InstallTest, MetainfoNamesTheDesktopEntryAndTheCurrentRelease) {
   const std::string xml = ReadWholeFile(tree().usr() / MetainfoPath());
   EXPECT_EQ(FirstMatch(xml, "<id>([^<]*)</id>"), kAppId);
-  const std::string launchable = FirstMatch(xml, "<launchable type=\"desktop-id\">([^<]*)</launchable>");
+  const std::string launchable =
+      FirstMatch(xml, "<launchable type=\"desktop-id\">([^<]*)</launchable>");
   EXPECT_EQ(launchable, std::string(kAppId) + ".desktop");
   EXPECT_TRUE(fs::is_regular_file(tree().usr() / "share/applications" / launchable));
   EXPECT_EQ(FirstMatch(xml, "<release version=\"([^\"]*)\""), ORVANE_VERSION)

@@ -30,7 +30,8 @@ const Listing kListings[] = {
     {"options", "", "(--[a-z][a-z0-9-]*)", "", false, "(--[a-z][a-z0-9-]*)"},
     {"commands", "Usage:", "^  orvane-cli (\\w+)", "COMMANDS", true, "^\\.BI? (\\w+)"},
     {"exit statuses", "Exit status:", "^  (\\d+) ", "EXIT STATUS", true, "^\\.B (\\d+)$"},
-    {"environment", "Environment:", "\\b(\\w+_proxy)\\b", "ENVIRONMENT", true, "\\b(\\w+_proxy)\\b"},
+    {"environment", "Environment:", "\\b(\\w+_proxy)\\b", "ENVIRONMENT", true,
+     "\\b(\\w+_proxy)\\b"},
 };
 
 // Names the case in test listings.
@@ -40,7 +41,8 @@ Words Collect(const std::vector<std::string>& lines, const std::string& pattern)
   const std::regex re(pattern);
   Words words;
   for (const std::string& line : lines) {
-    for (auto it = std::sregex_iterator(line.begin(), line.end(), re); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), re); it != std::sregex_iterator();
+         ++it) {
       words.insert((*it)[1].str());
     }
   }
@@ -48,7 +50,8 @@ Words Collect(const std::vector<std::string>& lines, const std::string& pattern)
 }
 
 // A help section runs from its heading line to the next line that does not start indented.
-std::vector<std::string> HelpSection(const std::vector<std::string>& lines, const std::string& heading) {
+std::vector<std::string> HelpSection(const std::vector<std::string>& lines,
+                                     const std::string& heading) {
   if (heading.empty()) return lines;
   std::vector<std::string> section;
   bool inside = false;
@@ -71,8 +74,8 @@ std::vector<std::string> ManLines(const std::string& source) {
   return lines;
 }
 
-std::vector<std::string> ManSection(const std::vector<std::string>& lines, const std::string& heading,
-                                    bool itemsOnly) {
+std::vector<std::string> ManSection(const std::vector<std::string>& lines,
+                                    const std::string& heading, bool itemsOnly) {
   std::vector<std::string> section;
   bool inside = heading.empty();
   bool afterTp = false;
@@ -94,9 +97,12 @@ TEST_P(ManPageTest, ListsWhatHelpLists) {
   const Listing& listing = GetParam();
   const CommandResult help = RunCommand(ShellQuote(ORVANE_CLI_BIN) + " --help");
   ASSERT_EQ(help.status, 0) << help.output;
-  const Words inHelp = Collect(HelpSection(SplitLines(help.output), listing.helpSection), listing.helpPattern);
-  const std::vector<std::string> page = ManLines(ReadWholeFile(ORVANE_SOURCE_DIR "/packaging/orvane-cli.1"));
-  const Words inPage = Collect(ManSection(page, listing.manSection, listing.itemsOnly), listing.manPattern);
+  const Words inHelp =
+      Collect(HelpSection(SplitLines(help.output), listing.helpSection), listing.helpPattern);
+  const std::vector<std::string> page =
+      ManLines(ReadWholeFile(ORVANE_SOURCE_DIR "/packaging/orvane-cli.1"));
+  const Words inPage =
+      Collect(ManSection(page, listing.manSection, listing.itemsOnly), listing.manPattern);
   ASSERT_FALSE(inHelp.empty()) << "no " << listing.what << " found in --help";
   EXPECT_EQ(inPage, inHelp) << listing.what;
 }

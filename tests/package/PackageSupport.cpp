@@ -50,8 +50,9 @@ InstalledTree::InstalledTree() {
   std::string pattern = (fs::temp_directory_path() / "orvane-install-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
   scratch_ = pattern;
-  install_ = RunCommand("DESTDIR=" + ShellQuote(scratch_.string()) + " " + ShellQuote(ORVANE_CMAKE_COMMAND) +
-                        " --install " + ShellQuote(ORVANE_BUILD_DIR) + " --prefix /usr");
+  install_ = RunCommand("DESTDIR=" + ShellQuote(scratch_.string()) + " " +
+                        ShellQuote(ORVANE_CMAKE_COMMAND) + " --install " +
+                        ShellQuote(ORVANE_BUILD_DIR) + " --prefix /usr");
 }
 
 InstalledTree::~InstalledTree() {

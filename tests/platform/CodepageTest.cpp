@@ -1,8 +1,8 @@
-#include "platform/Codepage.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/Codepage.h"
 
 namespace orvane {
 namespace {
@@ -40,8 +40,14 @@ TEST(ToValidUtf8, ReplacesEachMaximalInvalidSubpartOnce) {
       {"C0/C1 leads", "\xC0\xAF\xC1\xBF", R + R + R + R},
       {"F5..FF leads", "\xF5\xF8\xFE\xFF", R + R + R + R},
       {"lead at end", "ab\xC3", "ab" + R},
-      {"lead before ASCII", "\xC3" "A", R + "A"},
-      {"three-byte cut after two", "\xE2\x82" "x", R + "x"},
+      {"lead before ASCII",
+       "\xC3"
+       "A",
+       R + "A"},
+      {"three-byte cut after two",
+       "\xE2\x82"
+       "x",
+       R + "x"},
       {"four-byte cut after three", "\xF0\x9F\x8E", R},
       {"overlong three-byte", "\xE0\x80\xAF", R + R + R},
       {"overlong four-byte", "\xF0\x80\x80\xAF", R + R + R + R},

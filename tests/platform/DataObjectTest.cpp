@@ -1,11 +1,11 @@
-#include "desktop/DataObject.h"
-#include "desktop/DragPayload.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "desktop/DataObject.h"
+#include "desktop/DragPayload.h"
 
 namespace orvane {
 namespace {
@@ -91,8 +91,8 @@ TEST_F(DragObjects, GetDataMatchesByTymedFormatAndAspectOnly) {
   const Case cases[] = {
       {"descriptor", Request(Descriptor(), TYMED_HGLOBAL), S_OK, 0},
       {"contents as the shell asks", Request(Contents(), TYMED_HGLOBAL, 0), S_OK, 1},
-      {"contents for a device", Request(Contents(), TYMED_HGLOBAL, 3, DVASPECT_CONTENT,
-                                        device.record()), S_OK, 1},
+      {"contents for a device",
+       Request(Contents(), TYMED_HGLOBAL, 3, DVASPECT_CONTENT, device.record()), S_OK, 1},
       {"stream or block", Request(Contents(), TYMED_HGLOBAL | TYMED_ISTREAM), S_OK, 1},
       {"stream only", Request(Contents(), TYMED_ISTREAM), DV_E_FORMATETC, -1},
       {"file only", Request(Descriptor(), TYMED_FILE), DV_E_FORMATETC, -1},
@@ -192,8 +192,8 @@ TEST_F(DragObjects, SkipMovesTheCursorAndReportsOvershoot) {
     HRESULT result;
     std::uint32_t left;  // entries a Next(5) still gets
   };
-  const Case cases[] = {{0, S_OK, 2}, {1, S_OK, 1}, {2, S_OK, 0}, {3, S_FALSE, 0},
-                        {0xFFFFFFFFu, S_FALSE, 0}};
+  const Case cases[] = {
+      {0, S_OK, 2}, {1, S_OK, 1}, {2, S_OK, 0}, {3, S_FALSE, 0}, {0xFFFFFFFFu, S_FALSE, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skip);
     IEnumFORMATETC* formats = Enumerator();
@@ -317,7 +317,7 @@ TEST(ComObjects, ReceiverReferencesOutliveTheDragRoutine) {
   {
     DragPayload payload;
     ASSERT_EQ(CreateDataObject(payload.Formats(), payload.Media(), payload.Count(), &data), S_OK);
-    data->AddRef();  // the receiver's
+    data->AddRef();                  // the receiver's
     EXPECT_EQ(data->Release(), 1u);  // the routine lets go, payload freed after it
   }
   EXPECT_EQ(LiveComObjectCount(), liveBefore + 1);
@@ -356,9 +356,12 @@ TEST(DropSource, EscapeCancelsAndReleasedButtonsDrop) {
   };
   constexpr std::uint32_t kShift = 0x0004;
   const Case cases[] = {
-      {true, MK_LBUTTON, DRAGDROP_S_CANCEL}, {true, 0, DRAGDROP_S_CANCEL},
-      {false, 0, DRAGDROP_S_DROP},          {false, kShift, DRAGDROP_S_DROP},
-      {false, MK_LBUTTON, S_OK},            {false, MK_RBUTTON, S_OK},
+      {true, MK_LBUTTON, DRAGDROP_S_CANCEL},
+      {true, 0, DRAGDROP_S_CANCEL},
+      {false, 0, DRAGDROP_S_DROP},
+      {false, kShift, DRAGDROP_S_DROP},
+      {false, MK_LBUTTON, S_OK},
+      {false, MK_RBUTTON, S_OK},
       {false, MK_LBUTTON | kShift, S_OK},
   };
   IDropSource* source = nullptr;
@@ -399,13 +402,13 @@ TEST(DragPayload, DescriptorBlockHoldsOneNormal27ByteFile) {
   DragPayload payload;
   const std::vector<std::byte> block = BlockBytes(payload.Media()[0].hGlobal);
   ASSERT_EQ(block.size(), 596u);
-  EXPECT_EQ(Le32(&block[0]), 1u);             // item count
-  EXPECT_EQ(Le32(&block[4]), 0x44u);          // FD_ATTRIBUTES | FD_FILESIZE
-  EXPECT_TRUE(AllZero(block, 8, 40));         // class id, size, point
-  EXPECT_EQ(Le32(&block[40]), 0x80u);         // FILE_ATTRIBUTE_NORMAL
-  EXPECT_TRUE(AllZero(block, 44, 68));        // three file times
-  EXPECT_EQ(Le32(&block[68]), 0u);            // size, high part
-  EXPECT_EQ(Le32(&block[72]), 27u);           // size, low part
+  EXPECT_EQ(Le32(&block[0]), 1u);       // item count
+  EXPECT_EQ(Le32(&block[4]), 0x44u);    // FD_ATTRIBUTES | FD_FILESIZE
+  EXPECT_TRUE(AllZero(block, 8, 40));   // class id, size, point
+  EXPECT_EQ(Le32(&block[40]), 0x80u);   // FILE_ATTRIBUTE_NORMAL
+  EXPECT_TRUE(AllZero(block, 44, 68));  // three file times
+  EXPECT_EQ(Le32(&block[68]), 0u);      // size, high part
+  EXPECT_EQ(Le32(&block[72]), 27u);     // size, low part
   const std::string name = "filename.txt";
   for (std::size_t i = 0; i < name.size(); ++i) {
     SCOPED_TRACE(i);

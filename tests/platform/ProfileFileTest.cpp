@@ -1,5 +1,3 @@
-#include "platform/ProfileFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 #include <system_error>
 
 #include "download/TempFolder.h"
+#include "platform/ProfileFile.h"
 #include "sites/Hosts.h"
 
 namespace orvane {
@@ -65,14 +64,15 @@ TEST_P(ProfileReadTest, ReadsAsTheProfileRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ProfileReadTest,
-    testing::Values(ReadCase{"OTHERS", "theme", "Miranda"}, ReadCase{"Others", "quoted", "  spaced  "},
-                    ReadCase{"Others", "single", "x"}, ReadCase{"Others", "mixed", "\"x'"},
-                    ReadCase{"Others", "lonely", "\""}, ReadCase{"Others", "inner", "a \"b\" c"},
-                    ReadCase{"Others", "empty", ""}, ReadCase{"Others", "DUP", "first"},
-                    ReadCase{"Others", "no value here", "default"},
-                    ReadCase{"Others", "; commented", "default"}, ReadCase{"Others", "Top", "default"},
-                    ReadCase{"", "Top", "default"}, ReadCase{"Others", "Sub.Example.Org", "default"},
-                    ReadCase{"servers", "sub.example.org", "0"}, ReadCase{"Missing", "Theme", "default"}));
+    testing::Values(
+        ReadCase{"OTHERS", "theme", "Miranda"}, ReadCase{"Others", "quoted", "  spaced  "},
+        ReadCase{"Others", "single", "x"}, ReadCase{"Others", "mixed", "\"x'"},
+        ReadCase{"Others", "lonely", "\""}, ReadCase{"Others", "inner", "a \"b\" c"},
+        ReadCase{"Others", "empty", ""}, ReadCase{"Others", "DUP", "first"},
+        ReadCase{"Others", "no value here", "default"},
+        ReadCase{"Others", "; commented", "default"}, ReadCase{"Others", "Top", "default"},
+        ReadCase{"", "Top", "default"}, ReadCase{"Others", "Sub.Example.Org", "default"},
+        ReadCase{"servers", "sub.example.org", "0"}, ReadCase{"Missing", "Theme", "default"}));
 
 TEST_F(ProfileFileTest, MissingFileGivesTheDefaults) {
   ProfileFile profile(file);
@@ -110,11 +110,12 @@ TEST_P(ProfileIntTest, ReadsDecimalAndHexOrTheDefault) {
 INSTANTIATE_TEST_SUITE_P(
     Values, ProfileIntTest,
     testing::Values(IntCase{"42", 42}, IntCase{"  42  ", 42}, IntCase{"-12", -12}, IntCase{"+7", 7},
-                    IntCase{"\"5\"", 5}, IntCase{"0x1F", 31}, IntCase{"0X1f", 31}, IntCase{"$1F", 31},
-                    IntCase{"$ffffffff", -1}, IntCase{"-2147483648", INT_MIN}, IntCase{"12abc", -7},
-                    IntCase{"abc", -7}, IntCase{"", -7}, IntCase{"0x", -7}, IntCase{"$", -7},
-                    IntCase{"-$1F", -7}, IntCase{"0x-1", -7}, IntCase{"+-5", -7}, IntCase{"1 2", -7},
-                    IntCase{"2147483648", -7}, IntCase{"$100000000", -7}, IntCase{"1.5", -7}));
+                    IntCase{"\"5\"", 5}, IntCase{"0x1F", 31}, IntCase{"0X1f", 31},
+                    IntCase{"$1F", 31}, IntCase{"$ffffffff", -1}, IntCase{"-2147483648", INT_MIN},
+                    IntCase{"12abc", -7}, IntCase{"abc", -7}, IntCase{"", -7}, IntCase{"0x", -7},
+                    IntCase{"$", -7}, IntCase{"-$1F", -7}, IntCase{"0x-1", -7}, IntCase{"+-5", -7},
+                    IntCase{"1 2", -7}, IntCase{"2147483648", -7}, IntCase{"$100000000", -7},
+                    IntCase{"1.5", -7}));
 
 TEST_F(ProfileFileTest, FlagIsSetByAnyNonZeroInteger) {
   Put("[S]\ntwo=2\nzero=0\nhex=$0\nword=yes\n");
@@ -169,13 +170,15 @@ TEST_P(ProfileAppendTest, NewKeyFollowsTheSectionsLastKey) {
   EXPECT_EQ(Contents(), GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ProfileAppendTest,
-    testing::Values(AppendCase{"[A]\nx=1\n; about B\n\n[B]\ny=2\n", "[A]\nx=1\nk=v\n; about B\n\n[B]\ny=2\n"},
-                    AppendCase{"[A]\n\n[B]\n", "[A]\nk=v\n\n[B]\n"},
-                    AppendCase{"[A]\r\nx=1\r\n", "[A]\nx=1\nk=v\n"},
-                    AppendCase{"[A]\nx=1\n[a]\ny=2\n", "[A]\nx=1\nk=v\n[a]\ny=2\n"},
-                    AppendCase{"[B]\nk=old", "[B]\nk=old\n[a]\nk=v\n"}, AppendCase{"", "[a]\nk=v\n"}));
+INSTANTIATE_TEST_SUITE_P(Files, ProfileAppendTest,
+                         testing::Values(AppendCase{"[A]\nx=1\n; about B\n\n[B]\ny=2\n",
+                                                    "[A]\nx=1\nk=v\n; about B\n\n[B]\ny=2\n"},
+                                         AppendCase{"[A]\n\n[B]\n", "[A]\nk=v\n\n[B]\n"},
+                                         AppendCase{"[A]\r\nx=1\r\n", "[A]\nx=1\nk=v\n"},
+                                         AppendCase{"[A]\nx=1\n[a]\ny=2\n",
+                                                    "[A]\nx=1\nk=v\n[a]\ny=2\n"},
+                                         AppendCase{"[B]\nk=old", "[B]\nk=old\n[a]\nk=v\n"},
+                                         AppendCase{"", "[a]\nk=v\n"}));
 
 TEST_F(ProfileFileTest, LineBreakInAValueCannotStartANewSection) {
   ProfileFile profile(file);
@@ -230,8 +233,13 @@ TEST_F(ProfileFileTest, DefaultSettingsWrittenKeyByKeyGiveTheExampleFile) {
   ASSERT_TRUE(profile.WriteFlag("Others", "unpackKeep", false));
   ASSERT_TRUE(profile.WriteString("Others", "unpacker", ""));
   ASSERT_TRUE(profile.WriteString("Others", "unpack-cmd", ""));
-  for (const auto& [key, value] : {std::pair<const char*, int>{"WW", 834}, {"WH", 745}, {"ColMov", 230},
-                                   {"ColDet", 345}, {"ColServ", 160}, {"ColSub", 170}, {"ColDeta", 420},
+  for (const auto& [key, value] : {std::pair<const char*, int>{"WW", 834},
+                                   {"WH", 745},
+                                   {"ColMov", 230},
+                                   {"ColDet", 345},
+                                   {"ColServ", 160},
+                                   {"ColSub", 170},
+                                   {"ColDeta", 420},
                                    {"ColDld", 120}}) {
     ASSERT_TRUE(profile.WriteInt("Others", key, value));
   }
@@ -241,24 +249,25 @@ TEST_F(ProfileFileTest, DefaultSettingsWrittenKeyByKeyGiveTheExampleFile) {
   for (int row : {kRowSP, kRowSubsRo, kRowPodnapisi}) {
     ASSERT_TRUE(profile.WriteFlag("Servers", kSiteHosts[row], true));
   }
-  const std::string expected = std::string("[Others]\n"
-                                    "Theme=Miranda\n"
-                                    "unpack=0\n"
-                                    "unpackKeep=0\n"
-                                    "unpacker=\n"
-                                    "unpack-cmd=\n"
-                                    "WW=834\n"
-                                    "WH=745\n"
-                                    "ColMov=230\n"
-                                    "ColDet=345\n"
-                                    "ColServ=160\n"
-                                    "ColSub=170\n"
-                                    "ColDeta=420\n"
-                                    "ColDld=120\n"
-                                    "shellintegrate=1\n"
-                                    "shellfiletypes=") +
-                            types + "\nLang=40\n[Servers]\n" + kSiteHosts[kRowSP] + "=1\n" +
-                            kSiteHosts[kRowSubsRo] + "=1\n" + kSiteHosts[kRowPodnapisi] + "=1\n";
+  const std::string expected = std::string(
+                                   "[Others]\n"
+                                   "Theme=Miranda\n"
+                                   "unpack=0\n"
+                                   "unpackKeep=0\n"
+                                   "unpacker=\n"
+                                   "unpack-cmd=\n"
+                                   "WW=834\n"
+                                   "WH=745\n"
+                                   "ColMov=230\n"
+                                   "ColDet=345\n"
+                                   "ColServ=160\n"
+                                   "ColSub=170\n"
+                                   "ColDeta=420\n"
+                                   "ColDld=120\n"
+                                   "shellintegrate=1\n"
+                                   "shellfiletypes=") +
+                               types + "\nLang=40\n[Servers]\n" + kSiteHosts[kRowSP] + "=1\n" +
+                               kSiteHosts[kRowSubsRo] + "=1\n" + kSiteHosts[kRowPodnapisi] + "=1\n";
   EXPECT_EQ(Contents(), expected);
   // A second save over the file moves nothing.
   ASSERT_TRUE(profile.WriteInt("Others", "WW", 834));
@@ -278,8 +287,8 @@ TEST_P(ProfileRoundTripTest, ParseFormatParseIsStable) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, ProfileRoundTripTest,
                          testing::Values("", "\n", "a", "[A]\r\nk = v \r\n\r\n;c\n", "[A\nk=v",
-                                         " [ B ] junk\n=x\nk==\n", "x\r\r\n", "\r", "[]\n", "a\rb\n",
-                                         std::string("k=\0v\n[\0]\n", 10)));
+                                         " [ B ] junk\n=x\nk==\n", "x\r\r\n", "\r", "[]\n",
+                                         "a\rb\n", std::string("k=\0v\n[\0]\n", 10)));
 
 TEST(ProfileParseTest, ClassifiesLines) {
   const Profile profile = ParseProfile(" [ B ] junk\r\nk = \"v\" \n;c=1\nbare\n\n");

@@ -1,9 +1,9 @@
-#include "desktop/Version.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
+
+#include "desktop/Version.h"
 
 namespace orvane {
 namespace {

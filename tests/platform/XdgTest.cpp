@@ -129,16 +129,24 @@ class MimeTypesTest : public XdgTest {
 };
 
 TEST_F(MimeTypesTest, HeaviestMatchingGlobGivesTheType) {
-  for (const auto& [extension, type] : std::vector<std::pair<std::string, std::string>>{
-           {"avi", "video/x-msvideo"}, {"AVI", "video/x-msvideo"}, {"mpg", "video/mpeg"},
-           {"MPeg", "video/mpeg"}, {"c", "text/x-csrc"}, {"C", "text/x-c++src"}, {"old", "video/x-old"},
-           {"iso", ""}, {"vi", ""}, {"", ""}}) {
+  for (const auto& [extension, type] :
+       std::vector<std::pair<std::string, std::string>>{{"avi", "video/x-msvideo"},
+                                                        {"AVI", "video/x-msvideo"},
+                                                        {"mpg", "video/mpeg"},
+                                                        {"MPeg", "video/mpeg"},
+                                                        {"c", "text/x-csrc"},
+                                                        {"C", "text/x-c++src"},
+                                                        {"old", "video/x-old"},
+                                                        {"iso", ""},
+                                                        {"vi", ""},
+                                                        {"", ""}}) {
     EXPECT_EQ(MimeTypeOfExtension(extension), type) << extension;
   }
 }
 
 TEST_F(MimeTypesTest, UserGlobsWinAndCanDropTheSystemsGlobs) {
-  WriteFile(Under("data") + "/mime/globs2", "70:video/x-mine:*.mpg\n50:video/x-msvideo:__NOGLOBS__\n");
+  WriteFile(Under("data") + "/mime/globs2",
+            "70:video/x-mine:*.mpg\n50:video/x-msvideo:__NOGLOBS__\n");
   EXPECT_EQ(MimeTypeOfExtension("mpg"), "video/x-mine");
   EXPECT_EQ(MimeTypeOfExtension("avi"), "text/x-weak");
 }
@@ -177,8 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ExecCase{"app \"\" %i %c %k", {"app", ""}},
                     ExecCase{R"("a\\\\b" "x\"y" "\$\`")", {R"(a\b)", "x\"y", "$`"}},
                     ExecCase{R"(a\sb	c\td)", {"a", "b", "c", "d"}},
-                    ExecCase{"  lead   trail  ", {"lead", "trail"}}, ExecCase{"app %z", {"app", "%z"}},
-                    ExecCase{"\"open", {"open"}}, ExecCase{"", {}}));
+                    ExecCase{"  lead   trail  ", {"lead", "trail"}},
+                    ExecCase{"app %z", {"app", "%z"}}, ExecCase{"\"open", {"open"}},
+                    ExecCase{"", {}}));
 
 class ExecArgumentTest : public testing::TestWithParam<std::string> {};
 
@@ -189,7 +198,8 @@ TEST_P(ExecArgumentTest, ProgramPathParsesBackUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, ExecArgumentTest,
                          testing::Values("/usr/bin/orvane", "/opt/My Programs/orvane",
-                                         "/x/$HOME/`a`/b\\c/\"q\"/100%/t\tab/n\nl/'s'", "/odd;&|<>~*?#()"));
+                                         "/x/$HOME/`a`/b\\c/\"q\"/100%/t\tab/n\nl/'s'",
+                                         "/odd;&|<>~*?#()"));
 
 // The shell verb over a fake glob list: avi and two extensions of one MPEG type.
 class ShellIntegrationTest : public XdgTest {
@@ -245,7 +255,8 @@ TEST_F(ShellIntegrationTest, EachApplyRewritesTheProgramPath) {
   ASSERT_TRUE(ApplyShellIntegration("avi", false, "/old/orvane"));
   ASSERT_TRUE(ApplyShellIntegration("mpg", false, "/opt/My Programs/orvane"));
   EXPECT_EQ(ExecLine(), "\"/opt/My Programs/orvane\" /prefetch %f");
-  EXPECT_EQ(ParseDesktopExec(ExecLine()), (std::vector<std::string>{"/opt/My Programs/orvane", "/prefetch"}));
+  EXPECT_EQ(ParseDesktopExec(ExecLine()),
+            (std::vector<std::string>{"/opt/My Programs/orvane", "/prefetch"}));
   EXPECT_EQ(MimeLine(), "video/x-msvideo;video/mpeg;");
 }
 

@@ -75,14 +75,18 @@ Route SearchRoute(const std::string& host, const std::string& path, const std::s
 }
 
 std::string SpMoviePage(const std::string& id, int subtitles) {
-  std::string page = "<html><body><table><tr><td><img src=\"http://" + SpHost() + "/files/pics/" + id +
-                     ".jpg\"></td>\n<td valign=\"middle\" class=\"celltext\"><b>An:</b> 1999<br></td>"
-                     "<td width=\"8\"></td></tr></table>\n";
+  std::string page =
+      "<html><body><table><tr><td><img src=\"http://" + SpHost() + "/files/pics/" + id +
+      ".jpg\"></td>\n<td valign=\"middle\" class=\"celltext\"><b>An:</b> 1999<br></td>"
+      "<td width=\"8\"></td></tr></table>\n";
   for (int k = 1; k <= subtitles; ++k) {
     const std::string name = id + "-" + std::to_string(k);
-    page += "<div><a href=\"#\">Subtitrare " + name + "</a><table><tr><td><b>Format:</b> SubRip</td></tr>"
-            "<tr><td>descarcata de <b>12</b> ori</td></tr><tr><td><input onclick=\"document.location="
-            "'/subtitrari/descarca/" + name + ".zip'\"></td></tr></table></div>\n";
+    page +=
+        "<div><a href=\"#\">Subtitrare " + name +
+        "</a><table><tr><td><b>Format:</b> SubRip</td></tr>"
+        "<tr><td>descarcata de <b>12</b> ori</td></tr><tr><td><input onclick=\"document.location="
+        "'/subtitrari/descarca/" +
+        name + ".zip'\"></td></tr></table></div>\n";
   }
   return page + "</body></html>\n";
 }
@@ -95,8 +99,8 @@ SiteAnswer SpAnswer() {
     const std::string id = std::to_string(n);
     const std::string title = "SP Movie " + id;
     if (n == 2) answer.secondEntry = text.size();
-    text += "<tr><td class=\"celltext_title\"><a href=\"http://" + SpHost() + "/film/" + id + ".html\">" + title +
-            "</a></td></tr>\n";
+    text += "<tr><td class=\"celltext_title\"><a href=\"http://" + SpHost() + "/film/" + id +
+            ".html\">" + title + "</a></td></tr>\n";
     answer.pages.push_back(MakeRoute(SpHost(), "/film/" + id + ".html", SpMoviePage(id, n + 1)));
     answer.posters.push_back(Poster(SpHost(), "/files/pics/" + id + ".jpg"));
     answer.movies.push_back({SpHost(), title, n + 1, true});
@@ -107,9 +111,11 @@ SiteAnswer SpAnswer() {
 
 std::string SubsRoBlock(const std::string& id, const std::string& title, bool first) {
   return std::string(first ? "<table class=\"suburi\">" : "<table class='spacer'>") +
-         "\n<tr><td><img src='../imagini/postere/" + id + ".jpg'></td>\n<td><a href='download.php?id=" + id +
-         "'><b>" + title + "</b></a></td></tr>\n<tr><td><b>Data :</b> 2005</td></tr>\n<tr><td>Info Film</td></tr>\n"
-         "<tr><td><b>Comentariu :</b> sync " + id + "</td></tr>\n</table>\n";
+         "\n<tr><td><img src='../imagini/postere/" + id +
+         ".jpg'></td>\n<td><a href='download.php?id=" + id + "'><b>" + title +
+         "</b></a></td></tr>\n<tr><td><b>Data :</b> 2005</td></tr>\n<tr><td>Info Film</td></tr>\n"
+         "<tr><td><b>Comentariu :</b> sync " +
+         id + "</td></tr>\n</table>\n";
 }
 
 SiteAnswer SubsRoAnswer() {
@@ -129,9 +135,9 @@ SiteAnswer SubsRoAnswer() {
 }
 
 std::string PodnapisiSubtitle(const std::string& movieId, int id, const std::string& title) {
-  return "<subtitle>\n<id>" + std::to_string(id) + "</id>\n<movieId>" + movieId + "</movieId>\n<title>" + title +
-         "</title>\n<year>2001</year>\n<release>Release." + std::to_string(id) +
-         "</release>\n<time>946684800</time>\n<cds>1</cds>\n</subtitle>\n";
+  return "<subtitle>\n<id>" + std::to_string(id) + "</id>\n<movieId>" + movieId +
+         "</movieId>\n<title>" + title + "</title>\n<year>2001</year>\n<release>Release." +
+         std::to_string(id) + "</release>\n<time>946684800</time>\n<cds>1</cds>\n</subtitle>\n";
 }
 
 SiteAnswer PodnapisiAnswer() {
@@ -206,7 +212,10 @@ const std::vector<Fault>& Faults() {
            },
        .nothingFound = true},
       {.name = "HugeBody",
-       .apply = [](SiteAnswer& a) { a.search.body = Filler(10 << 20) + a.search.body + Filler(10 << 20); },
+       .apply =
+           [](SiteAnswer& a) {
+             a.search.body = Filler(10 << 20) + a.search.body + Filler(10 << 20);
+           },
        .moviesKept = 2},
       {.name = "DamagedGzip",
        .apply =
@@ -216,19 +225,25 @@ const std::vector<Fault>& Faults() {
            },
        .endsSearch = true},
       {.name = "Empty200", .apply = [](SiteAnswer& a) { a.search.body.clear(); }, .error = ""},
-      {.name = "Status500", .apply = [](SiteAnswer& a) { a.search.status = 500; }, .error = HttpStatusMessage(500)},
-      {.name = "Status503", .apply = [](SiteAnswer& a) { a.search.status = 503; }, .error = HttpStatusMessage(503)},
+      {.name = "Status500",
+       .apply = [](SiteAnswer& a) { a.search.status = 500; },
+       .error = HttpStatusMessage(500)},
+      {.name = "Status503",
+       .apply = [](SiteAnswer& a) { a.search.status = 503; },
+       .error = HttpStatusMessage(503)},
       {.name = "PosterNotJpeg",
        .apply =
            [](SiteAnswer& a) {
-             for (Route& poster : a.posters) poster.body = "<html><body>no picture here</body></html>";
+             for (Route& poster : a.posters)
+               poster.body = "<html><body>no picture here</body></html>";
            },
        .moviesKept = 2,
        .postersKept = false},
       {.name = "LongHeader",
        .apply =
            [](SiteAnswer& a) {
-             a.search.headers.push_back({"Content-Type", "text/html; charset=" + std::string(1100, 'x')});
+             a.search.headers.push_back(
+                 {"Content-Type", "text/html; charset=" + std::string(1100, 'x')});
            },
        .moviesKept = 2},
   };
@@ -247,7 +262,8 @@ bool LaterSiteAsked(int faultRow, const Fault& fault) {
 // Movies of a later site show only when nothing stopped the search.
 bool LaterSiteKept(const Fault& fault) { return !fault.endsSearch && !IsAbort(fault); }
 
-std::vector<MovieSeen> ExpectedMovies(const std::vector<SiteAnswer>& sites, int faultRow, const Fault& fault) {
+std::vector<MovieSeen> ExpectedMovies(const std::vector<SiteAnswer>& sites, int faultRow,
+                                      const Fault& fault) {
   std::vector<MovieSeen> expected;
   for (const SiteAnswer& site : sites) {
     if (site.row == faultRow) {
@@ -366,7 +382,8 @@ TEST_P(FaultMatrixTest, SearchEndsWithDoneAndKeepsTheOtherSites) {
   }
   if (fault.endsSearch) {
     ASSERT_GE(reported.size(), 2u);
-    EXPECT_EQ(reported[reported.size() - 2].first, "Connecting to " + faultHost);  // no line of its own
+    EXPECT_EQ(reported[reported.size() - 2].first,
+              "Connecting to " + faultHost);  // no line of its own
   }
   for (const SiteAnswer& site : sites) {
     const std::string host = kSiteHosts[site.row];

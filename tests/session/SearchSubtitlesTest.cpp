@@ -1,7 +1,5 @@
 // One search across the sites, against the simulator: what each site is asked, in which
 // order, and how failures, aborts and gzip answers end the search.
-#include "session/SearchSubtitles.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "session/SearchSubtitles.h"
 #include "session/SubsServer.h"
 #include "sites/Hosts.h"
 #include "transfer/SendToServerThread.h"
@@ -46,9 +45,11 @@ const char* const kPodnapisiAnswer = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 // The header block in the order the program builds it. libcurl puts the Host line first on the
 // wire (and adds Proxy-Connection), so Host is checked on its own.
-const std::vector<std::string> kGetHeaders = {"Connection", "Accept-Encoding", "Accept", "Referer", "User-Agent"};
-const std::vector<std::string> kPostHeaders = {"Connection", "Accept-Encoding", "Accept",      "Referer",
-                                                "User-Agent", "Content-Type",    "Content-Length"};
+const std::vector<std::string> kGetHeaders = {"Connection", "Accept-Encoding", "Accept", "Referer",
+                                              "User-Agent"};
+const std::vector<std::string> kPostHeaders = {"Connection",    "Accept-Encoding", "Accept",
+                                               "Referer",       "User-Agent",      "Content-Type",
+                                               "Content-Length"};
 
 constexpr uint8_t kAllSites = SITE_SP | SITE_SUBSRO | SITE_PODNAPISI;
 
@@ -84,7 +85,8 @@ class SearchSubtitlesTest : public ::testing::Test {
   std::vector<sitesim::LoggedRequest> SiteRequests() const {
     std::vector<sitesim::LoggedRequest> found;
     for (const auto& request : proxy.sim.Requests()) {
-      if (std::find(std::begin(kSiteHosts), std::end(kSiteHosts), request.host) != std::end(kSiteHosts)) {
+      if (std::find(std::begin(kSiteHosts), std::end(kSiteHosts), request.host) !=
+          std::end(kSiteHosts)) {
         found.push_back(request);
       }
     }
@@ -121,11 +123,13 @@ TEST_F(SearchSubtitlesTest, AsksEachSiteWithItsOwnRequest) {
       {SpHost(), "POST", Http(SpHost()) + "/subtitleSearch/", "src=The+Matrix",
        Http(SpHost()) + "/subtitleSearch/", kPostHeaders},
       {SubsRoHost(), "POST", Http(SubsRoHost()) + "/subtitrari/search.php",
-       "keyword=The+Matrix&submitcautafirma=GO+", Http(SubsRoHost()) + "/subtitrari/index.html", kPostHeaders},
+       "keyword=The+Matrix&submitcautafirma=GO+", Http(SubsRoHost()) + "/subtitrari/index.html",
+       kPostHeaders},
       // the GET after a POST carries no body of its own
       {PodnapisiHost(), "GET",
-       Http(PodnapisiHost()) + "/ppodnapisi/search?tbsl=1&asdp=0&sK=The+Matrix&sJ=2&sY=&sAKA=1&sXML=1", "",
-       Http(PodnapisiHost()), kGetHeaders},
+       Http(PodnapisiHost()) +
+           "/ppodnapisi/search?tbsl=1&asdp=0&sK=The+Matrix&sJ=2&sY=&sAKA=1&sXML=1",
+       "", Http(PodnapisiHost()), kGetHeaders},
   };
   const auto requests = SiteRequests();
   ASSERT_EQ(requests.size(), expected.size());
@@ -197,15 +201,16 @@ struct LanguageCase {
   const char* code;
 };
 
-class SearchLanguageTest : public SearchSubtitlesTest, public ::testing::WithParamInterface<LanguageCase> {};
+class SearchLanguageTest : public SearchSubtitlesTest,
+                           public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(SearchLanguageTest, PutsThePodnapisiLanguageCodeIntoTheQuery) {
   RouteNothing();
   Search("The Matrix", SITE_PODNAPISI, GetParam().language);
   const auto requests = SiteRequests();
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].query,
-            std::string("tbsl=1&asdp=0&sK=The+Matrix&sJ=") + GetParam().code + "&sY=&sAKA=1&sXML=1");
+  EXPECT_EQ(requests[0].query, std::string("tbsl=1&asdp=0&sK=The+Matrix&sJ=") + GetParam().code +
+                                   "&sY=&sAKA=1&sXML=1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SearchLanguageTest,
@@ -252,10 +257,11 @@ TEST_F(SearchSubtitlesTest, ReadsAGzipEncodedAnswer) {
 TEST_F(SearchSubtitlesTest, DamagedGzipAnswerEndsTheSearchKeepingEarlierMovies) {
   const std::string moviePage = Http(SpHost()) + "/film/matrix.html";
   Route(SpHost(), "/subtitleSearch/",
-        "<table><tr><td class=\"celltext_title\"><a href=\"" + moviePage + "\">The Matrix</a></td></tr></table>");
+        "<table><tr><td class=\"celltext_title\"><a href=\"" + moviePage +
+            "\">The Matrix</a></td></tr></table>");
   Route(SpHost(), "/film/matrix.html", "<html><body>Nici o subtitrare</body></html>");
-  Route(SubsRoHost(), "/subtitrari/search.php", "this is not gzip data")
-      .headers = {{"Content-Encoding", "gzip"}};
+  Route(SubsRoHost(), "/subtitrari/search.php", "this is not gzip data").headers = {
+      {"Content-Encoding", "gzip"}};
   Route(PodnapisiHost(), "/ppodnapisi/search", kPodnapisiAnswer);
 
   EXPECT_TRUE(Search("The Matrix", kAllSites));

@@ -10,9 +10,9 @@ namespace orvane {
 namespace {
 
 bool IsEmptyRecord(const MOVIE_INFO& movie) {
-  return movie.title.empty() && movie.pageUrl.empty() && movie.subtitleCount == 0 && movie.subtitles.empty() &&
-         movie.details.empty() && movie.posterUrl.empty() && !movie.poster && movie.imdbId.empty() &&
-         movie.site.empty();
+  return movie.title.empty() && movie.pageUrl.empty() && movie.subtitleCount == 0 &&
+         movie.subtitles.empty() && movie.details.empty() && movie.posterUrl.empty() &&
+         !movie.poster && movie.imdbId.empty() && movie.site.empty();
 }
 
 TEST(SessionTest, NewSessionHasOneEmptySpareRecord) {

@@ -1,11 +1,11 @@
-#include "sites/JpegPicture.h"
-
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "sites/JpegPicture.h"
 
 namespace orvane {
 namespace {

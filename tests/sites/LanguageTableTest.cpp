@@ -1,9 +1,9 @@
-#include "sites/Sub_Language.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "sites/Sub_Language.h"
 
 namespace orvane {
 namespace {
@@ -135,7 +135,8 @@ TEST(LanguageTable, RowWinsOverName) {
 
 TEST(LanguageTable, NameLookUpIsExact) {
   const Sub_Language table;
-  const char* const unknown[] = {"romanian", "ROMANIAN", "Romanian ", " Romanian", "Roman", "", "Klingon"};
+  const char* const unknown[] = {"romanian", "ROMANIAN", "Romanian ", " Romanian",
+                                 "Roman",    "",         "Klingon"};
   for (const char* name : unknown) {
     SCOPED_TRACE(name);
     EXPECT_EQ(table.GetSiteBits(name, -1), 0u);
@@ -149,13 +150,10 @@ TEST(LanguageTable, SiteCodesByName) {
     const char* name;
     int32_t code;
   } cases[] = {
-      {SITE_PODNAPISI, "Slovenian", 1},
-      {SITE_PODNAPISI, "English", 2},
-      {SITE_PODNAPISI, "Big 5 code", -1},
-      {SITE_PODNAPISI, "Romanian", 13},
+      {SITE_PODNAPISI, "Slovenian", 1},   {SITE_PODNAPISI, "English", 2},
+      {SITE_PODNAPISI, "Big 5 code", -1}, {SITE_PODNAPISI, "Romanian", 13},
       {SITE_SUBTIT, "Unknown", 0},  // a real code, not the missing mark
-      {SITE_SUBTIT, "Romanian", 1},
-      {SITE_ANYSUBS, "Chinese", 134},
+      {SITE_SUBTIT, "Romanian", 1},       {SITE_ANYSUBS, "Chinese", 134},
       {SITE_DIVXSUBS, "Ukrainian", 101},
   };
   for (const auto& c : cases) {
@@ -164,7 +162,8 @@ TEST(LanguageTable, SiteCodesByName) {
 }
 
 TEST(LanguageTable, SitesWithoutCodeListsGiveMinusOne) {
-  const uint32_t sites[] = {SITE_SP, SITE_SUBSRO, 0, 1, SITE_ALL, SITE_SUBTIT | SITE_PODNAPISI, 128};
+  const uint32_t sites[] = {SITE_SP, SITE_SUBSRO, 0, 1, SITE_ALL, SITE_SUBTIT | SITE_PODNAPISI,
+                            128};
   for (const uint32_t site : sites) {
     EXPECT_EQ(Sub_Language::GetSiteCode(site, "Romanian", -1), -1) << site;
     EXPECT_EQ(Sub_Language::GetSiteCode(site, nullptr, 14), -1) << site;

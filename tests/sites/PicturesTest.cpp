@@ -1,12 +1,11 @@
 // Poster fetching and the movie database look-up, against the site simulator.
-#include "sites/Pictures.h"
-
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
 #include "session/SubsServer.h"
 #include "sites/Hosts.h"
 #include "sites/JpegPicture.h"
+#include "sites/Pictures.h"
 
 namespace orvane {
 namespace {
@@ -15,7 +14,8 @@ using sitesim::Route;
 
 constexpr uint32_t kProbe = WM_USER + 7;  // a message only the test posts
 
-Route Answer(const std::string& host, const std::string& path, const std::string& body, int status = 200) {
+Route Answer(const std::string& host, const std::string& path, const std::string& body,
+             int status = 200) {
   Route route;
   route.host = host;
   route.path = path;
@@ -107,7 +107,8 @@ struct PosterPage {
 
 TEST_F(PicturesTest, FindImdbPosterScrapesThePosterElement) {
   const PosterPage cases[] = {
-      {"poster", R"(<td><a name="poster" href="/media/1"><img src="http://img.test/p/1.jpg" alt="x"></a>)",
+      {"poster",
+       R"(<td><a name="poster" href="/media/1"><img src="http://img.test/p/1.jpg" alt="x"></a>)",
        "http://img.test/p/1.jpg"},
       {"no src", R"(<a name="poster" href="/media/1">no picture</a>)", ""},
       {"src only before", R"(<img src="http://img.test/logo.jpg"><a name="poster">)", ""},
@@ -124,7 +125,8 @@ TEST_F(PicturesTest, FindImdbPosterScrapesThePosterElement) {
 }
 
 TEST_F(PicturesTest, FindImdbPosterEncodesTheTitleAndSendsTheCallersAddressAsReferrer) {
-  proxy.sim.AddRoute(Answer(kMovieDatabaseHost, "/find", R"(name="poster" src="http://img.test/a.jpg")"));
+  proxy.sim.AddRoute(
+      Answer(kMovieDatabaseHost, "/find", R"(name="poster" src="http://img.test/a.jpg")"));
   EXPECT_EQ(FindImdbPoster(server, "Up & Down", false), "http://img.test/a.jpg");
   const auto log = Requests();
   ASSERT_EQ(log.size(), 1u);
@@ -139,7 +141,8 @@ TEST_F(PicturesTest, FindImdbPosterEncodesTheTitleAndSendsTheCallersAddressAsRef
 }
 
 TEST_F(PicturesTest, FindImdbPosterByTitleNumberInsertsTheNumberAsItStands) {
-  proxy.sim.AddRoute(Answer(kMovieDatabaseHost, "/title/tt0113277", R"(name="poster" src="http://img.test/b.jpg")"));
+  proxy.sim.AddRoute(Answer(kMovieDatabaseHost, "/title/tt0113277",
+                            R"(name="poster" src="http://img.test/b.jpg")"));
   EXPECT_EQ(FindImdbPoster(server, "0113277", true), "http://img.test/b.jpg");
   const auto log = Requests();
   ASSERT_EQ(log.size(), 1u);
@@ -147,14 +150,16 @@ TEST_F(PicturesTest, FindImdbPosterByTitleNumberInsertsTheNumberAsItStands) {
 }
 
 TEST_F(PicturesTest, FindImdbPosterInflatesAGzipAnswer) {
-  Route route = Answer(kMovieDatabaseHost, "/find", R"(<a name="poster"><img src="http://img.test/z.jpg"></a>)");
+  Route route = Answer(kMovieDatabaseHost, "/find",
+                       R"(<a name="poster"><img src="http://img.test/z.jpg"></a>)");
   route.gzip = true;
   proxy.sim.AddRoute(route);
   EXPECT_EQ(FindImdbPoster(server, "Heat", false), "http://img.test/z.jpg");
 }
 
 TEST_F(PicturesTest, FindImdbPosterGivesEmptyForFailuresAndDamagedAnswers) {
-  Route damaged = Answer(kMovieDatabaseHost, "/find", "not gzip at all, name=\"poster\" src=\"http://x/y.jpg\"");
+  Route damaged = Answer(kMovieDatabaseHost, "/find",
+                         "not gzip at all, name=\"poster\" src=\"http://x/y.jpg\"");
   damaged.headers = {{"Content-Encoding", "gzip"}};
   proxy.sim.AddRoute(damaged);
   EXPECT_EQ(FindImdbPoster(server, "Heat", false), "");

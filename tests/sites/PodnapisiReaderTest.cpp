@@ -30,11 +30,13 @@ struct Sub {
 
 // One <subtitle> element as the site writes it, children in the site's order.
 std::string SubtitleXml(const Sub& s) {
-  return "  <subtitle>\n    <pid>x" + s.id + "</pid>\n    <title>" + s.title + "</title>\n    <year>" + s.year +
-         "</year>\n    <movieId>" + s.movieId + "</movieId>\n    <id>" + s.id + "</id>\n    <release>" + s.release +
-         "</release>\n    <time>" + s.time + "</time>\n    <tvSeason>" + s.season + "</tvSeason>\n    <tvEpisode>" +
-         s.episode + "</tvEpisode>\n    <cds>" + s.cds +
-         "</cds>\n    <uploaderName>mira</uploaderName>\n    <format>SubRip</format>\n    <fps>23.976</fps>\n"
+  return "  <subtitle>\n    <pid>x" + s.id + "</pid>\n    <title>" + s.title +
+         "</title>\n    <year>" + s.year + "</year>\n    <movieId>" + s.movieId +
+         "</movieId>\n    <id>" + s.id + "</id>\n    <release>" + s.release +
+         "</release>\n    <time>" + s.time + "</time>\n    <tvSeason>" + s.season +
+         "</tvSeason>\n    <tvEpisode>" + s.episode + "</tvEpisode>\n    <cds>" + s.cds +
+         "</cds>\n    <uploaderName>mira</uploaderName>\n    <format>SubRip</format>\n    "
+         "<fps>23.976</fps>\n"
          "  </subtitle>\n";
 }
 
@@ -96,7 +98,8 @@ TEST_F(PodnapisiReaderTest, ConsecutiveSubtitlesOfOneMovieShareARecord) {
     server.ClearResults();
     target.moviesAdded.clear();
     std::vector<Sub> subs;
-    for (size_t i = 0; i < c.movieIds.size(); ++i) subs.push_back(Of(c.movieIds[i], std::to_string(500 + i)));
+    for (size_t i = 0; i < c.movieIds.size(); ++i)
+      subs.push_back(Of(c.movieIds[i], std::to_string(500 + i)));
     EXPECT_TRUE(ReadPodnapisiAnswer(server, Answer(subs)));
     target.Pump();
     EXPECT_EQ(SubtitleCounts(), c.counts);
@@ -117,7 +120,8 @@ TEST_F(PodnapisiReaderTest, FillsTheMovieAndSubtitleRecords) {
   EXPECT_EQ(movie.title, "Heat (1995)");
   EXPECT_EQ(movie.details, "Heat");
   EXPECT_EQ(movie.site, PodnapisiHost());
-  EXPECT_EQ(movie.posterUrl, std::string("http://") + kPodnapisiPosterHost + "/posters/active/77.jpg");
+  EXPECT_EQ(movie.posterUrl,
+            std::string("http://") + kPodnapisiPosterHost + "/posters/active/77.jpg");
   ASSERT_NE(movie.poster, nullptr);
   EXPECT_EQ(movie.poster->Width(), 20);
   EXPECT_EQ(movie.pageUrl, "");
@@ -136,7 +140,8 @@ TEST_F(PodnapisiReaderTest, FillsTheMovieAndSubtitleRecords) {
 }
 
 TEST_F(PodnapisiReaderTest, AMovieWithoutAPictureIsStillAdded) {
-  const std::pair<const char*, int> answers[] = {{"<html>Not found</html>", 404}, {"<html>moved</html>", 200}};
+  const std::pair<const char*, int> answers[] = {{"<html>Not found</html>", 404},
+                                                 {"<html>moved</html>", 200}};
   for (const auto& [body, status] : answers) {
     server.ClearResults();
     proxy.sim.ClearRoutes();
@@ -168,7 +173,8 @@ TEST_F(PodnapisiReaderTest, SubtitleNames) {
     ASSERT_TRUE(ReadPodnapisiAnswer(server, Answer({s})));
     const SUBTITLE_INFO& sub = server.GetMovie(0)->subtitles[0];
     EXPECT_EQ(sub.name, c.name) << c.release;
-    EXPECT_EQ(sub.downloadUrl, "http://" + PodnapisiHost() + "/ppodnapisi/download/i/" + c.id) << c.release;
+    EXPECT_EQ(sub.downloadUrl, "http://" + PodnapisiHost() + "/ppodnapisi/download/i/" + c.id)
+        << c.release;
   }
 }
 
@@ -195,7 +201,8 @@ TEST_F(PodnapisiReaderTest, DetailsShowCountsOfOneOrMoreAsWritten) {
     s.episode = c.episode;
     s.cds = c.cds;
     ASSERT_TRUE(ReadPodnapisiAnswer(server, Answer({s})));
-    EXPECT_EQ(server.GetMovie(0)->subtitles[0].details, c.details) << c.season << "/" << c.episode << "/" << c.cds;
+    EXPECT_EQ(server.GetMovie(0)->subtitles[0].details, c.details)
+        << c.season << "/" << c.episode << "/" << c.cds;
   }
 }
 
@@ -210,7 +217,8 @@ TEST_F(PodnapisiReaderTest, UploadTimeIsAUtcCalendarDate) {
   };
   for (const auto& [element, date] : cases) {
     server.ClearResults();
-    const std::string xml = "<results><subtitle><movieId>9</movieId><id>3</id>" + element + "</subtitle></results>";
+    const std::string xml =
+        "<results><subtitle><movieId>9</movieId><id>3</id>" + element + "</subtitle></results>";
     ASSERT_TRUE(ReadPodnapisiAnswer(server, xml));
     const std::string details = server.GetMovie(0)->subtitles[0].details;
     EXPECT_EQ(details, " Date " + date + " Uploader:  Format:  FPS: ") << element;
@@ -222,8 +230,9 @@ TEST_F(PodnapisiReaderTest, UploadTimeIsAUtcCalendarDate) {
 TEST_F(PodnapisiReaderTest, AFirstSubtitleWithoutMovieIdNeverJoinsAnotherSitesMovie) {
   server.Spare().title = "From another site";
   server.CommitSpare();
-  const std::string xml = "<results><subtitle><id>5</id><title>T</title></subtitle>"
-                          "<subtitle><id>6</id><title>T</title></subtitle></results>";
+  const std::string xml =
+      "<results><subtitle><id>5</id><title>T</title></subtitle>"
+      "<subtitle><id>6</id><title>T</title></subtitle></results>";
   ASSERT_TRUE(ReadPodnapisiAnswer(server, xml));
   target.Pump();
   ASSERT_EQ(server.movieCount, 2);
@@ -233,13 +242,15 @@ TEST_F(PodnapisiReaderTest, AFirstSubtitleWithoutMovieIdNeverJoinsAnotherSitesMo
 }
 
 TEST_F(PodnapisiReaderTest, NothingFoundIsReportedWithTheHostName) {
-  const char* const answers[] = {"", "<results></results>", "<?xml version=\"1.0\"?><results><pagination/></results>",
+  const char* const answers[] = {"", "<results></results>",
+                                 "<?xml version=\"1.0\"?><results><pagination/></results>",
                                  "<SUBTITLE><id>1</id></SUBTITLE>"};
   for (const char* answer : answers) {
     target.lines.clear();
     target.progress.clear();
     EXPECT_FALSE(ReadPodnapisiAnswer(server, answer)) << answer;
-    EXPECT_EQ(target.lines, std::vector<std::string>{PodnapisiHost() + ": nothing found."}) << answer;
+    EXPECT_EQ(target.lines, std::vector<std::string>{PodnapisiHost() + ": nothing found."})
+        << answer;
     EXPECT_EQ(target.progress, std::vector<int>{100}) << answer;
     EXPECT_EQ(server.movieCount, 0);
   }
@@ -277,7 +288,8 @@ TEST_F(PodnapisiReaderTest, AnnouncedMoviesAreCommittedAndFilledWhenTheWindowHan
     EXPECT_FALSE(movie.posterUrl.empty());
     seen.push_back(movie.title);
   };
-  ASSERT_TRUE(ReadPodnapisiAnswer(server, Answer({Of("A", "1"), Of("A", "2"), Of("B", "3"), Of("C", "4")})));
+  ASSERT_TRUE(ReadPodnapisiAnswer(
+      server, Answer({Of("A", "1"), Of("A", "2"), Of("B", "3"), Of("C", "4")})));
   target.Pump();
   EXPECT_EQ(seen, (std::vector<std::string>{"Movie A (2000)", "Movie B (2000)", "Movie C (2000)"}));
   EXPECT_EQ(target.moviesAdded, (std::vector<int>{0, 1, 2}));
@@ -291,7 +303,8 @@ TEST_F(PodnapisiReaderTest, CountsEverySubtitleToTheWindow) {
   for (const Message& m : target.messages) {
     if (m.msg == WM_SUBS_COUNT) counts.push_back(m.lParam);
   }
-  EXPECT_EQ(counts, (std::vector<intptr_t>{CountLParam(1, 5), CountLParam(2, 5), CountLParam(3, 5)}));
+  EXPECT_EQ(counts,
+            (std::vector<intptr_t>{CountLParam(1, 5), CountLParam(2, 5), CountLParam(3, 5)}));
   // "Movie found" comes once per subtitle, with the bar left alone.
   const int unmoved = ProgressPercent(ProgressWParam(-1));
   EXPECT_EQ(std::count(target.progress.begin(), target.progress.end(), unmoved), 3);
@@ -301,7 +314,8 @@ TEST_F(PodnapisiReaderTest, AbortEndsTheReadingAfterTheCurrentSubtitle) {
   target.onMessage = [&](const Message& message) {
     if (message.msg == WM_SUBS_COUNT && (message.lParam >> 16) == 2) server.aborted = true;
   };
-  ASSERT_TRUE(ReadPodnapisiAnswer(server, Answer({Of("A", "1"), Of("B", "2"), Of("C", "3"), Of("D", "4")})));
+  ASSERT_TRUE(ReadPodnapisiAnswer(
+      server, Answer({Of("A", "1"), Of("B", "2"), Of("C", "3"), Of("D", "4")})));
   EXPECT_EQ(server.movieCount, 2);
   EXPECT_EQ(server.status.subtitlesFound, 2);
 }
@@ -330,7 +344,8 @@ TEST_F(PodnapisiReaderTest, EveryCutOfAnAnswerReadsSafely) {
     ReadPodnapisiAnswer(server, full.substr(0, cut));
     ASSERT_LE(server.movieCount, 2) << cut;
     for (int i = 0; i < server.movieCount; ++i) {
-      ASSERT_EQ(server.GetMovie(i)->subtitles.size(), static_cast<size_t>(server.GetMovie(i)->subtitleCount));
+      ASSERT_EQ(server.GetMovie(i)->subtitles.size(),
+                static_cast<size_t>(server.GetMovie(i)->subtitleCount));
     }
   }
   server.ClearResults();

@@ -111,8 +111,9 @@ TEST_F(SpReaderTest, ReadsPosterDetailsAndSubtitlesOfAMoviePage) {
   ASSERT_EQ(movie.subtitles.size(), 3u);  // with the empty spare behind them
   const SUBTITLE_INFO& first = movie.subtitles[0];
   EXPECT_EQ(first.name, "Subtitrare The Matrix 1999 DVDRip");
-  EXPECT_EQ(first.details,
-            "Format:SubRip | CD-uri: 1 | Subtitrare The Matrix 1999 DVDRip XviD-DEViSE,23.976 fps\r\n");
+  EXPECT_EQ(
+      first.details,
+      "Format:SubRip | CD-uri: 1 | Subtitrare The Matrix 1999 DVDRip XviD-DEViSE,23.976 fps\r\n");
   EXPECT_EQ(first.downloads, 1234);
   EXPECT_EQ(first.downloadUrl, SpUrl("/subtitrari/descarca/1001.zip"));
   EXPECT_FALSE(first.usePost);
@@ -152,8 +153,8 @@ class SpTitleScanTest : public SpReaderTest, public ::testing::WithParamInterfac
 
 TEST_P(SpTitleScanTest, TakesTheLinkTitle) {
   Route("/film/1.html", kMinimalMoviePage);
-  const std::string page = "<tr><td class=\"celltext_title\"><a href=\"" + SpUrl("/film/1.html") + "\"" +
-                           GetParam().linkTail + "</td></tr>";
+  const std::string page = "<tr><td class=\"celltext_title\"><a href=\"" + SpUrl("/film/1.html") +
+                           "\"" + GetParam().linkTail + "</td></tr>";
   ASSERT_TRUE(ReadSpResults(server, page));
   EXPECT_EQ(server.GetMovie(0)->title, GetParam().title);
   EXPECT_TRUE(target.HasLine(std::string("Movie found: ") + GetParam().title));
@@ -179,7 +180,8 @@ TEST_F(SpReaderTest, NoEntryReportsNothingFound) {
   // An address without the entry marker before it is no movie.
   EXPECT_FALSE(ReadSpResults(server, "<a href=\"" + SpUrl("/film/1.html") + "\">The Matrix</a>"));
   EXPECT_EQ(server.movieCount, 0);
-  EXPECT_EQ(reported, (std::vector<std::pair<std::string, int>>{{SpHost() + ": nothing found.", 100}}));
+  EXPECT_EQ(reported,
+            (std::vector<std::pair<std::string, int>>{{SpHost() + ": nothing found.", 100}}));
   EXPECT_TRUE(proxy.sim.Requests().empty());
 }
 
@@ -203,7 +205,8 @@ TEST_F(SpReaderTest, PictureThatIsNoJpegLeavesTheMovieWithoutPoster) {
 }
 
 TEST_F(SpReaderTest, DetailsCellWithoutPictureLeavesDetailsEmpty) {
-  const std::string page = R"(<td valign="middle" class="celltext"><b>An:</b> 1999<br></td><td width="5">)";
+  const std::string page =
+      R"(<td valign="middle" class="celltext"><b>An:</b> 1999<br></td><td width="5">)";
   ReadSpMoviePage(server, server.Spare(), page);
   EXPECT_TRUE(server.Spare().details.empty());
   EXPECT_EQ(server.Spare().poster, nullptr);
@@ -211,7 +214,8 @@ TEST_F(SpReaderTest, DetailsCellWithoutPictureLeavesDetailsEmpty) {
 
 TEST_F(SpReaderTest, DetailsNeedTheDetailsCell) {
   RoutePicture("/files/pics/1.jpg");
-  const std::string page = WithHost(R"(<img src="http://{SP}/files/pics/1.jpg"><b>An:</b> 1999<br><td width="5">)");
+  const std::string page =
+      WithHost(R"(<img src="http://{SP}/files/pics/1.jpg"><b>An:</b> 1999<br><td width="5">)");
   ReadSpMoviePage(server, server.Spare(), page);
   EXPECT_TRUE(server.Spare().details.empty());
   EXPECT_NE(server.Spare().poster, nullptr);
@@ -283,11 +287,12 @@ TEST_P(SpImdbPosterTest, PrefersTheMovieDatabasePosterAndFallsBackToTheSitePictu
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpImdbPosterTest,
-    ::testing::Values(ImdbCase{"NoPosterFound", "<html><body>No results.</body></html>", true},
-                      ImdbCase{"PosterFound",
-                               "<div><a name=\"poster\" href=\"/title/tt0133093/\"><img "
-                               "src=\"http://images.moviedb.test/posters/matrix.jpg\" height=\"140\"></a></div>",
-                               false}),
+    ::testing::Values(
+        ImdbCase{"NoPosterFound", "<html><body>No results.</body></html>", true},
+        ImdbCase{"PosterFound",
+                 "<div><a name=\"poster\" href=\"/title/tt0133093/\"><img "
+                 "src=\"http://images.moviedb.test/posters/matrix.jpg\" height=\"140\"></a></div>",
+                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpReaderTest, MoviePagesCarryTheSearchThenTheLastPictureAsReferer) {

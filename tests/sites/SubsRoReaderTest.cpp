@@ -28,12 +28,22 @@ struct BlockParts {
 // One result block as the site writes it: picture, download link, data, info and comment.
 std::string Block(const BlockParts& b) {
   const std::string id = std::to_string(b.n);
-  return std::string(b.first ? "<table class=\"suburi\" width=\"100%\">" : "<table class='spacer' width=\"100%\">") +
-         "\n<tr><td rowspan=3><img src='../imagini/postere/" + id + ".jpg' width='90'></td>\n"
-         "<td><a href='download.php?id=" + id + "'><b>Title " + id + "</b></a> (2004)</td></tr>\n"
-         "<tr><td>" + b.data + "</td></tr>\n"
-         "<tr><td>Info Film: <a href='film.php?id=" + id + "'>IMDB</a></td></tr>\n"
-         "<tr><td>" + b.comment + "</td><td>Traducator: X</td></tr>\n"
+  return std::string(b.first ? "<table class=\"suburi\" width=\"100%\">"
+                             : "<table class='spacer' width=\"100%\">") +
+         "\n<tr><td rowspan=3><img src='../imagini/postere/" + id +
+         ".jpg' width='90'></td>\n"
+         "<td><a href='download.php?id=" +
+         id + "'><b>Title " + id +
+         "</b></a> (2004)</td></tr>\n"
+         "<tr><td>" +
+         b.data +
+         "</td></tr>\n"
+         "<tr><td>Info Film: <a href='film.php?id=" +
+         id +
+         "'>IMDB</a></td></tr>\n"
+         "<tr><td>" +
+         b.comment +
+         "</td><td>Traducator: X</td></tr>\n"
          "</table>\n";
 }
 
@@ -156,7 +166,8 @@ TEST_F(SubsRoReaderTest, DataAndCommentAreCleanedOfMarkup) {
   };
   for (const auto& c : cases) {
     server.ClearResults();
-    ASSERT_TRUE(ReadSubsRoAnswer(server, Page(Block({.n = 1, .first = true, .data = c.data, .comment = c.comment}))));
+    ASSERT_TRUE(ReadSubsRoAnswer(
+        server, Page(Block({.n = 1, .first = true, .data = c.data, .comment = c.comment}))));
     EXPECT_EQ(server.GetMovie(0)->details, c.details) << c.data;
     EXPECT_EQ(server.GetMovie(0)->subtitles[0].details, c.subtitleDetails) << c.comment;
   }
@@ -169,9 +180,10 @@ TEST_F(SubsRoReaderTest, TheTranslatorCellIsNeverTakenAsTheTitle) {
   };
   for (const char* link : links) {
     server.ClearResults();
-    const std::string page = Page("<table class=\"suburi\"><tr><td><img src='../p/7.jpg'></td><td>" +
-                                  std::string(link) + "</tr><tr><td>Data : 2004</td></tr><tr><td>Info Film</td></tr>"
-                                  "<tr><td>Comentariu : bun</td></tr></table>");
+    const std::string page =
+        Page("<table class=\"suburi\"><tr><td><img src='../p/7.jpg'></td><td>" + std::string(link) +
+             "</tr><tr><td>Data : 2004</td></tr><tr><td>Info Film</td></tr>"
+             "<tr><td>Comentariu : bun</td></tr></table>");
     ASSERT_TRUE(ReadSubsRoAnswer(server, page));
     EXPECT_EQ(server.GetMovie(0)->title, "Real Title") << link;
     EXPECT_EQ(server.GetMovie(0)->subtitles[0].name, "7");
@@ -195,8 +207,9 @@ TEST_F(SubsRoReaderTest, AnIncompleteBlockEndsTheReadingUncounted) {
 
 TEST_F(SubsRoReaderTest, MissingInfoFilmKeepsTheDataToTheEndOfTheBlock) {
   // The middle block has no "Info Film", and neither has any block after it.
-  const std::string page = Page(Block({.n = 1, .first = true}) + ReplaceAll(Block({.n = 2}), "Info Film", "Despre") +
-                                ReplaceAll(Block({.n = 3}), "Info Film", "Despre"));
+  const std::string page =
+      Page(Block({.n = 1, .first = true}) + ReplaceAll(Block({.n = 2}), "Info Film", "Despre") +
+           ReplaceAll(Block({.n = 3}), "Info Film", "Despre"));
   ASSERT_TRUE(ReadSubsRoAnswer(server, page));
   ASSERT_EQ(server.movieCount, 3);
   const std::string details = server.GetMovie(1)->details;
@@ -225,7 +238,8 @@ TEST_F(SubsRoReaderTest, ACommentWithoutItsCellEndRunsToTheNextBlock) {
     block = ReplaceAll(block, "</td><td>Traducator: X", " Traducator X");
     return ReplaceAll(block, "</td>", "</TD>");
   };
-  ASSERT_TRUE(ReadSubsRoAnswer(server, Page(open + upper(Block({.n = 2})) + upper(Block({.n = 3})))));
+  ASSERT_TRUE(
+      ReadSubsRoAnswer(server, Page(open + upper(Block({.n = 2})) + upper(Block({.n = 3})))));
   ASSERT_EQ(server.movieCount, 3);
   const std::string comment = server.GetMovie(1)->subtitles[0].details;
   EXPECT_EQ(comment.rfind(" Comentariu : \"Sync\" by ion Traducator X", 0), 0u) << comment;
@@ -276,7 +290,8 @@ TEST_F(SubsRoReaderTest, EveryCutOfAnAnswerReadsSafely) {
     server.ClearResults();
     ReadSubsRoAnswer(server, full.substr(0, cut));
     ASSERT_LE(server.movieCount, 2) << cut;
-    for (int i = 0; i < server.movieCount; ++i) ASSERT_EQ(server.GetMovie(i)->subtitles.size(), 1u) << cut;
+    for (int i = 0; i < server.movieCount; ++i)
+      ASSERT_EQ(server.GetMovie(i)->subtitles.size(), 1u) << cut;
   }
   server.ClearResults();
   EXPECT_TRUE(ReadSubsRoAnswer(server, full));

@@ -1,10 +1,10 @@
-#include "sites/TextScan.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <vector>
+
+#include "sites/TextScan.h"
 
 namespace orvane {
 namespace {
@@ -41,9 +41,10 @@ TEST(TextScan, ReplaceAllAndReplaceAllNoCase) {
       {"a&amp;b", "&amp;", " ", "a b", "a b"},
       {"a&AMP;b&amp;c", "&amp;", " ", "a&AMP;b c", "a b c"},
       {"&amp;&amp;", "&amp;", "", "", ""},
-      {"aaa", "aa", "b", "ba", "ba"},            // matches do not overlap
+      {"aaa", "aa", "b", "ba", "ba"},  // matches do not overlap
       {"xyz", "q", "w", "xyz", "xyz"},
-      {"</TD><td>traduc", "</td><td>Traduc", "</td><td> Traduc", "</TD><td>traduc", "</td><td> Traduc"},
+      {"</TD><td>traduc", "</td><td>Traduc", "</td><td> Traduc", "</TD><td>traduc",
+       "</td><td> Traduc"},
       {"end&nbsp", "&nbsp;", " ", "end&nbsp", "end&nbsp"},  // a cut marker at the very end
       {"", "a", "b", "", ""},
       {"abc", "", "x", "abc", "abc"},
@@ -64,18 +65,31 @@ TEST(TextScan, ReplaceAllNoCaseHandlesALongTextWithManyMatches) {
 
 TEST(TextScan, LeadingIntReadsAsAtolDoes) {
   const std::pair<const char*, int32_t> cases[] = {
-      {"12", 12},   {"  7x", 7},   {"-3", -3},   {"+4", 4},     {"012", 12},  {"abc", 0},
-      {"", 0},      {"\t\n 9", 9}, {"- 5", 0},   {"3.9", 3},    {"1 2", 1},
-      {"99999999999", INT32_MAX},  {"-99999999999", INT32_MIN},
+      {"12", 12},
+      {"  7x", 7},
+      {"-3", -3},
+      {"+4", 4},
+      {"012", 12},
+      {"abc", 0},
+      {"", 0},
+      {"\t\n 9", 9},
+      {"- 5", 0},
+      {"3.9", 3},
+      {"1 2", 1},
+      {"99999999999", INT32_MAX},
+      {"-99999999999", INT32_MIN},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(LeadingInt(text), value) << text;
 }
 
 TEST(TextScan, ParseElementsReadsFlatChildrenTrimmed) {
   std::vector<std::string> list;
-  ParseElements("\n <movieId> 42 </movieId>\n<title>Up &amp; Down</title><EMPTY></EMPTY><year>\t2001\r\n</year>",
-                list);
-  EXPECT_EQ(list, (std::vector<std::string>{"movieId=42", "title=Up &amp; Down", "EMPTY=", "year=2001"}));
+  ParseElements(
+      "\n <movieId> 42 </movieId>\n<title>Up &amp; "
+      "Down</title><EMPTY></EMPTY><year>\t2001\r\n</year>",
+      list);
+  EXPECT_EQ(list,
+            (std::vector<std::string>{"movieId=42", "title=Up &amp; Down", "EMPTY=", "year=2001"}));
   EXPECT_EQ(ElementValue(list, "MOVIEID"), "42");
   EXPECT_EQ(ElementValue(list, "empty"), "");
   EXPECT_EQ(ElementValue(list, "missing"), "");
@@ -160,13 +174,13 @@ struct TitleCase {
 
 TEST(TextScan, ScanLinkTitleSkipsTagsBlanksAndSingleLetters) {
   const TitleCase cases[] = {
-      {"\"><b>Name</b>", "Name", 9},          // ">" followed by "<" is passed over
-      {"\">X</a><i>Long</i>", "Long", 14},    // one-letter text: "<" two places after ">"
+      {"\"><b>Name</b>", "Name", 9},        // ">" followed by "<" is passed over
+      {"\">X</a><i>Long</i>", "Long", 14},  // one-letter text: "<" two places after ">"
       {"\">\n<b>Line</b>", "Line", 10},
       {"\"> <b>Blank</b>", "Blank", 11},
       {"\">/x>Slash<", "Slash", 10},
       {"\">&nbsp;>Amp<", "Amp", 12},
-      {"\">\rCR<", "\rCR", 5},                 // a carriage return is not white space here
+      {"\">\rCR<", "\rCR", 5},  // a carriage return is not white space here
       {"\">Title<", "Title", 7},
   };
   for (const auto& c : cases) {
@@ -178,10 +192,10 @@ TEST(TextScan, ScanLinkTitleSkipsTagsBlanksAndSingleLetters) {
 
 TEST(TextScan, ScanLinkTitleNeverReadsPastTheEnd) {
   const TitleCase cases[] = {
-      {"", "", npos},          {"x", "", npos},           {">", "", npos},
-      {"><", "", npos},        {">T", "T", npos},         {">Ti", "Ti", npos},
-      {"><b", "", npos},       {">a<", "", npos},         {">Title", "Title", npos},
-      {">>>", ">>", npos},       {"> ", "", npos},          {">ab<", "ab", 3},
+      {"", "", npos},      {"x", "", npos},   {">", "", npos},
+      {"><", "", npos},    {">T", "T", npos}, {">Ti", "Ti", npos},
+      {"><b", "", npos},   {">a<", "", npos}, {">Title", "Title", npos},
+      {">>>", ">>", npos}, {"> ", "", npos},  {">ab<", "ab", 3},
   };
   for (const auto& c : cases) {
     size_t end = 0;

@@ -55,7 +55,8 @@ class RawClient {
   ~RawClient() { ::close(fd_); }
 
   void Send(const std::string& bytes) {
-    ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(bytes.size()));
   }
   // The response head up to and including the blank line.
   std::string ReadHead() {
@@ -194,7 +195,8 @@ TEST_F(SiteSimTest, OriginFormTakesTheHostHeaderAndLogsHeadersAsReceived) {
                                       {"Content-Length", "5"}}));
   EXPECT_EQ(request.Header("X-LOWER"), "a");
   EXPECT_EQ(request.Header("Cookie"), "");
-  EXPECT_EQ(request.HeaderNames({"host", "content-length"}), (std::vector<std::string>{"x-lower", "User-Agent", "Accept"}));
+  EXPECT_EQ(request.HeaderNames({"host", "content-length"}),
+            (std::vector<std::string>{"x-lower", "User-Agent", "Accept"}));
 }
 
 TEST_F(SiteSimTest, RoutesMatchByMethodHostPathQueryBodyAndTimes) {
@@ -255,7 +257,8 @@ TEST_F(SiteSimTest, AnswerHeadersComeInOrderAndKeepAliveServesSeveralRequests) {
   EXPECT_EQ(client.ReadBytes(2), "ok");
 
   client.Send("GET /b HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-  EXPECT_EQ(client.ReadHead(), "HTTP/1.1 418 I'm a teapot\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(client.ReadHead(),
+            "HTTP/1.1 418 I'm a teapot\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
   bool eof = false;
   EXPECT_EQ(client.ReadToEnd(eof), "");
   EXPECT_TRUE(eof) << "the simulator keeps a connection open after Connection: close";
@@ -272,7 +275,8 @@ TEST_F(SiteSimTest, GzipBodyInflatesToTheOriginal) {
 
   ASSERT_EQ(got.code, CURLE_OK);
   EXPECT_NE(got.headers.find("Content-Encoding: gzip\r\n"), std::string::npos);
-  EXPECT_NE(got.headers.find("Content-Length: " + std::to_string(got.body.size()) + "\r\n"), std::string::npos);
+  EXPECT_NE(got.headers.find("Content-Length: " + std::to_string(got.body.size()) + "\r\n"),
+            std::string::npos);
   EXPECT_LT(got.body.size(), text.size());
   EXPECT_EQ(Gunzip(got.body), text);
   EXPECT_EQ(Gunzip(sitesim::GzipCompress("")), "");
@@ -333,7 +337,8 @@ TEST(SiteSimStop, EndsHangingAnswers) {
       ASSERT_TRUE(sim.WaitForRequests(1));
     } else {
       EXPECT_NE(client.ReadHead().find("Content-Length: 6\r\n"), std::string::npos);
-      EXPECT_EQ(client.ReadBytes(static_cast<std::size_t>(c.bodyBytes)), std::string("abcdef", c.bodyBytes));
+      EXPECT_EQ(client.ReadBytes(static_cast<std::size_t>(c.bodyBytes)),
+                std::string("abcdef", c.bodyBytes));
     }
     sim.Stop();
 
@@ -416,8 +421,10 @@ TEST_F(ScenarioTest, LoadsRoutesWithBodyFilesRelativeToTheScenario) {
 
   Fetched got = Fetch(sim, "http://www.subs.example/movie");
   EXPECT_EQ(got.body, "<html>movie page</html>");
-  EXPECT_NE(got.headers.find("Content-Type: text/html\r\nX-B: 2\r\nSet-Cookie: s=1\r\n"), std::string::npos);
-  EXPECT_EQ(Fetch(sim, "http://www.subs.example/movie").body, "later");  // the first route is used up
+  EXPECT_NE(got.headers.find("Content-Type: text/html\r\nX-B: 2\r\nSet-Cookie: s=1\r\n"),
+            std::string::npos);
+  EXPECT_EQ(Fetch(sim, "http://www.subs.example/movie").body,
+            "later");  // the first route is used up
   got = Fetch(sim, "http://a.example/api/x?k=1", "id=5");
   EXPECT_EQ(got.status, 503);
   EXPECT_NE(got.headers.find("HTTP/1.1 503 Busy\r\n"), std::string::npos);
@@ -461,12 +468,14 @@ TEST_F(ScenarioTest, ProgramServesAScenarioUntilTerminated) {
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   const std::string program = ORVANE_SITESIM_BIN;
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(scenario.c_str()), nullptr};
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()),
+                             const_cast<char*>(scenario.c_str()), nullptr};
   Child child;
   ASSERT_EQ(posix_spawn(&child.pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
-  // Reads one line of the program's output; gives up after a while so a silent program fails the test.
+  // Reads one line of the program's output; gives up after a while so a silent program fails the
+  // test.
   auto readLine = [&] {
     std::string line;
     char c = 0;
@@ -497,7 +506,8 @@ TEST_F(ScenarioTest, ProgramServesAScenarioUntilTerminated) {
 
 TEST_F(ScenarioTest, ProgramRefusesABadScenario) {
   const std::string scenario = Write("s.json", R"({"routes": [{"pth": "/p"}]})");
-  const std::string command = "'" + std::string(ORVANE_SITESIM_BIN) + "' '" + scenario + "' 2>/dev/null";
+  const std::string command =
+      "'" + std::string(ORVANE_SITESIM_BIN) + "' '" + scenario + "' 2>/dev/null";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
 }

@@ -1,5 +1,3 @@
-#include "transfer/GZBuffer.h"
-
 #include <cryptopp/gzip.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -7,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+
+#include "transfer/GZBuffer.h"
 
 namespace orvane {
 namespace {
@@ -86,8 +86,7 @@ TEST(GZBuffer, NonGzipInputRaisesTheHeaderError) {
                                 std::string(20, '\0')};
   for (const std::string& input : inputs) {
     GZBuffer buffer;
-    EXPECT_THROW(buffer.Inflate(input.data(), input.size()), CryptoPP::Gunzip::HeaderErr)
-        << input;
+    EXPECT_THROW(buffer.Inflate(input.data(), input.size()), CryptoPP::Gunzip::HeaderErr) << input;
   }
 }
 

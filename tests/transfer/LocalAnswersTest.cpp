@@ -19,20 +19,26 @@ struct Case {
 
 TEST(LocalAnswersTest, AreReadLikeNetworkAnswers) {
   const std::vector<Case> cases = {
-      {{200, {{"Content-Disposition", "attachment; filename=\"a b.zip\""}}, "PK"}, true, "PK", "a b.zip"},
+      {{200, {{"Content-Disposition", "attachment; filename=\"a b.zip\""}}, "PK"},
+       true,
+       "PK",
+       "a b.zip"},
       {{200, {}, ""}, false, "", "< unknown >"},
-      {{404, {}, "missing"}, false,
-       "Error 404 - File not found - The server has not found anything matching the request.", "< unknown >"},
+      {{404, {}, "missing"},
+       false,
+       "Error 404 - File not found - The server has not found anything matching the request.",
+       "< unknown >"},
       {{200, {{"Content-Type", "application/zip"}}, "PK"}, true, "PK", "noname.zip"},
   };
   test::RecordingTarget target;
   SubsServer server(&target);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.response);
-    SetLocalAnswerer([&c](const std::string& method, const std::string& url) -> std::optional<LocalAnswer> {
-      if (method != "GET" || url.find("podnapisi") == std::string::npos) return std::nullopt;
-      return c.answer;
-    });
+    SetLocalAnswerer(
+        [&c](const std::string& method, const std::string& url) -> std::optional<LocalAnswer> {
+          if (method != "GET" || url.find("podnapisi") == std::string::npos) return std::nullopt;
+          return c.answer;
+        });
     server.url = "http://www.podnapisi.test/x";
     SendToServerThread thread(server);
     EXPECT_EQ(WaitForTransfer(server, &thread), c.ok);

@@ -2,12 +2,11 @@
 #include <cryptopp/cryptlib.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
-
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
 
 #include "TestSupport.h"
 #include "platform/CookieStore.h"
@@ -18,8 +17,8 @@
 namespace orvane {
 namespace {
 
-using ::testing::ElementsAre;
 using sitesim::Route;
+using ::testing::ElementsAre;
 
 struct Result {
   bool ok = false;
@@ -34,7 +33,8 @@ class TransferTest : public ::testing::Test {
 
   void Add(const Route& route) { proxy.sim.AddRoute(route); }
 
-  Result Exchange(const std::string& url, const std::string& method = "GET", const std::string& body = "") {
+  Result Exchange(const std::string& url, const std::string& method = "GET",
+                  const std::string& body = "") {
     server.url = url;
     server.method = method;
     server.postData = body;
@@ -110,16 +110,19 @@ TEST_F(TransferTest, StatusOtherThan200FailsWithItsMessageAndStillReadsTheHeader
   const std::vector<std::pair<int, std::string>> cases = {
       {302, "Server not available."},
       {404, "Error 404 - File not found - The server has not found anything matching the request."},
-      {411, "Error 411 - The server refuses to accept the request without a defined Content-Length."},
+      {411,
+       "Error 411 - The server refuses to accept the request without a defined Content-Length."},
       {418, "Server error 418"},
-      {500, "Error 500 - The server encountered an unexpected condition that prevented it from "
-            "fulfilling the request."},
+      {500,
+       "Error 500 - The server encountered an unexpected condition that prevented it from "
+       "fulfilling the request."},
   };
   for (const auto& [status, message] : cases) {
     SCOPED_TRACE(status);
     proxy.sim.ClearRoutes();
     Route route = Answer("/s", status, "error page");
-    route.headers = {{"Content-Encoding", "gzip"}, {"Content-Disposition", "attachment; filename=x.zip"}};
+    route.headers = {{"Content-Encoding", "gzip"},
+                     {"Content-Disposition", "attachment; filename=x.zip"}};
     Add(route);
     const Result result = Exchange("http://sp.test/s");
     EXPECT_FALSE(result.ok);
@@ -221,7 +224,8 @@ TEST_F(TransferTest, DamagedGzipRaisesToTheCallerWithoutHalfText) {
   const std::string good = sitesim::GzipCompress(std::string(5000, 'a') + "end");
   std::string flipped = good;
   flipped[flipped.size() - 6] ^= 0x55;  // the CRC no longer matches
-  const std::vector<std::string> bodies = {flipped, good.substr(0, good.size() / 2), "plain, not gzip"};
+  const std::vector<std::string> bodies = {flipped, good.substr(0, good.size() / 2),
+                                           "plain, not gzip"};
   for (const std::string& body : bodies) {
     proxy.sim.ClearRoutes();
     Route route = Answer("/bad", 200, body);
@@ -312,9 +316,13 @@ TEST_F(TransferTest, FileNameComesFromTheAnswerHeaders) {
     std::string fileName;
   };
   const std::vector<Case> cases = {
-      {"http://sp.test/f", {{"Content-Disposition", "attachment; filename=\"a b.zip\""}}, "a b.zip"},
+      {"http://sp.test/f",
+       {{"Content-Disposition", "attachment; filename=\"a b.zip\""}},
+       "a b.zip"},
       {"http://sp.test/f", {{"Content-Disposition", "attachment; name='it''s.zip'"}}, "its.zip"},
-      {"http://sp.test/f", {{"Content-Disposition", "attachment; filename=" + std::string(1100, 'n')}}, "< unknown >"},
+      {"http://sp.test/f",
+       {{"Content-Disposition", "attachment; filename=" + std::string(1100, 'n')}},
+       "< unknown >"},
       {"http://www.podnapisi.test/f", {{"Content-Type", "application/zip"}}, "noname.zip"},
       {"http://sp.test/f", {{"Content-Type", "application/zip"}}, "< unknown >"},
       {"http://www.podnapisi.test/f", {{"Content-Type", "application/zip; x=1"}}, "< unknown >"},

@@ -1,9 +1,9 @@
-#include "transfer/UrlEncode.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+
+#include "transfer/UrlEncode.h"
 
 namespace orvane {
 namespace {
@@ -55,9 +55,9 @@ TEST(UrlEncode, EscapesEveryOtherPrintableAsciiCharacter) {
 
 TEST(UrlEncode, InvalidUtf8BecomesTheReplacementCharacter) {
   const EncodeCase cases[] = {
-      {"\xE9", "%EF%BF%BD"},                 // a lone Latin-1 byte
+      {"\xE9", "%EF%BF%BD"},  // a lone Latin-1 byte
       {"caf\xE9 au", "caf%EF%BF%BD+au"},
-      {"\xC3", "%EF%BF%BD"},                 // cut short at the end
+      {"\xC3", "%EF%BF%BD"},  // cut short at the end
       {"\xFF\xFE", "%EF%BF%BD%EF%BF%BD"},
   };
   for (const EncodeCase& c : cases) {

@@ -37,15 +37,55 @@ class WindowBasicsTest : public QObject {
   void cleanup() { form.reset(); }
 
   void everyElementCarriesItsName() {
-    const char* const names[] = {
-        "MainTabs", "CmbSearch", "CmbLang", "ButtSearch", "LVMovies", "LVSubs", "PanelSearchingStatus",
-        "LbStatus", "ProgressBar1", "Animate1", "ButtAbort", "LblStatusBar", "LblStatusBarRight", "TreeSettings",
-        "GrpIntegration", "GrpGrabMore", "CheckAddShellintegration", "EditShellFileTypes", "CheckIMDBPoster",
-        "LblImdbLink", "ButtGrab", "ButtGrabAll", "SpTBXSplitter1", "SpTBXLabel2", "SpTBXLabel4", "SpTBXTitleBar1",
-        "SpTBXItem2", "SpTBXSubmenuItem1", "SpTBXThemeGroupItem2", "MnuUseSP", "MnuUseSubTit", "MnuUseDivxSubs",
-        "MnuUseAnySubs", "MnuUseSubsRo", "MnuUsePodnapisi", "MnuCheckAllServers", "MnuUnCheckAllServers",
-        "TimerSearchTime", "TimerHideStatus", "LblAppVersion", "PanelSaveSubs", "ButtEngine", "SpTBXTabItem1",
-        "SpTBXTabItem2", "SpTBXTabItem3", "TabSrcResults", "SpTBXTabSheet1", "SpTBXTabSheet3", "SpTBXPanel1"};
+    const char* const names[] = {"MainTabs",
+                                 "CmbSearch",
+                                 "CmbLang",
+                                 "ButtSearch",
+                                 "LVMovies",
+                                 "LVSubs",
+                                 "PanelSearchingStatus",
+                                 "LbStatus",
+                                 "ProgressBar1",
+                                 "Animate1",
+                                 "ButtAbort",
+                                 "LblStatusBar",
+                                 "LblStatusBarRight",
+                                 "TreeSettings",
+                                 "GrpIntegration",
+                                 "GrpGrabMore",
+                                 "CheckAddShellintegration",
+                                 "EditShellFileTypes",
+                                 "CheckIMDBPoster",
+                                 "LblImdbLink",
+                                 "ButtGrab",
+                                 "ButtGrabAll",
+                                 "SpTBXSplitter1",
+                                 "SpTBXLabel2",
+                                 "SpTBXLabel4",
+                                 "SpTBXTitleBar1",
+                                 "SpTBXItem2",
+                                 "SpTBXSubmenuItem1",
+                                 "SpTBXThemeGroupItem2",
+                                 "MnuUseSP",
+                                 "MnuUseSubTit",
+                                 "MnuUseDivxSubs",
+                                 "MnuUseAnySubs",
+                                 "MnuUseSubsRo",
+                                 "MnuUsePodnapisi",
+                                 "MnuCheckAllServers",
+                                 "MnuUnCheckAllServers",
+                                 "TimerSearchTime",
+                                 "TimerHideStatus",
+                                 "LblAppVersion",
+                                 "PanelSaveSubs",
+                                 "ButtEngine",
+                                 "SpTBXTabItem1",
+                                 "SpTBXTabItem2",
+                                 "SpTBXTabItem3",
+                                 "TabSrcResults",
+                                 "SpTBXTabSheet1",
+                                 "SpTBXTabSheet3",
+                                 "SpTBXPanel1"};
     for (const char* name : names) QVERIFY2(form->findChild<QObject*>(name) != nullptr, name);
   }
 
@@ -76,7 +116,8 @@ class WindowBasicsTest : public QObject {
     QVERIFY(!form->GrpIntegration->isHidden());
     QVERIFY(form->GrpGrabMore->isHidden());
     QCOMPARE(form->GrpGrabMore->pos(), form->GrpIntegration->pos());
-    for (QAction* hidden : {form->MnuUseSubTit, form->MnuUseDivxSubs, form->MnuUseAnySubs}) QVERIFY(!hidden->isVisible());
+    for (QAction* hidden : {form->MnuUseSubTit, form->MnuUseDivxSubs, form->MnuUseAnySubs})
+      QVERIFY(!hidden->isVisible());
     QCOMPARE(form->SiteMask(), uint8_t(126));
   }
 
@@ -159,7 +200,8 @@ class WindowBasicsTest : public QObject {
 
   void progressReportsMoveTheBarAndShowTheCurrentText() {
     form->Session->status.text = "older";
-    form->Target->Post(WM_SUBS_STATUS, ProgressWParam(-1), reinterpret_cast<intptr_t>(&form->Session->status));
+    form->Target->Post(WM_SUBS_STATUS, ProgressWParam(-1),
+                       reinterpret_cast<intptr_t>(&form->Session->status));
     form->Session->status.text = "newer";
     form->Target->Pump();
     QCOMPARE(form->ProgressBar1->value(), 100);
@@ -199,7 +241,8 @@ class WindowBasicsTest : public QObject {
   }
 
   void prefetchFillsTheTitleAndHistory() {
-    form->FormShow({"orvane", "/PREFETCH", "/films/Some.Movie.2008/some.movie.2008.dvdrip.avi", "extra"});
+    form->FormShow(
+        {"orvane", "/PREFETCH", "/films/Some.Movie.2008/some.movie.2008.dvdrip.avi", "extra"});
     QCOMPARE(form->CmbSearch->currentText(), QString("some.movie.2008.dvdrip"));
     QCOMPARE(History(), QStringList({"some.movie.2008.dvdrip", "Some.Movie.2008"}));
     QCOMPARE(form->SaveSubtitleFolder, QString("/films/Some.Movie.2008"));
@@ -230,10 +273,22 @@ class WindowBasicsTest : public QObject {
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("several dots") << "/a/b.c.d.avi" << "b.c.d" << "a" << "/a";
-    QTest::newRow("root") << "/movie.avi" << "movie" << "" << "/";
-    QTest::newRow("no dot") << "/x/README" << "README" << "x" << "/x";
-    QTest::newRow("no slash") << "movie.avi" << "" << "" << "";
+    QTest::newRow("several dots") << "/a/b.c.d.avi"
+                                  << "b.c.d"
+                                  << "a"
+                                  << "/a";
+    QTest::newRow("root") << "/movie.avi"
+                          << "movie"
+                          << ""
+                          << "/";
+    QTest::newRow("no dot") << "/x/README"
+                            << "README"
+                            << "x"
+                            << "/x";
+    QTest::newRow("no slash") << "movie.avi"
+                              << ""
+                              << ""
+                              << "";
   }
 
   void pathParts() {
@@ -260,7 +315,8 @@ class WindowBasicsTest : public QObject {
     QVERIFY(test::CountPixels(canvas, beside, black) > 10);
     form->MnuUseSP->setChecked(false);
     QCOMPARE(test::CountPixels(DrawCaption(form->MnuUseSP, caption), canvas.rect(), any), 0);
-    QCOMPARE(test::CountPixels(DrawCaption(form->MnuCheckAllServers, caption), canvas.rect(), any), 0);
+    QCOMPARE(test::CountPixels(DrawCaption(form->MnuCheckAllServers, caption), canvas.rect(), any),
+             0);
   }
 
   void languageBoxPictures() {

@@ -31,7 +31,8 @@ struct DragSeen {
 };
 
 const QString kDonationPage =
-    "https://www.paypal.com/cgi-bin/webscr?cmd=_xclick&business=donate@kellbrook.test&currency_code=&amount=&return=&"
+    "https://www.paypal.com/cgi-bin/"
+    "webscr?cmd=_xclick&business=donate@kellbrook.test&currency_code=&amount=&return=&"
     "item_name=Donation+for+Orvane";
 
 }  // namespace
@@ -84,7 +85,8 @@ class WindowDragAboutTest : public QObject {
     QCOMPARE(seen.contents.size(), 27);
     QVERIFY(seen.formats.contains("text/uri-list"));
     QCOMPARE(seen.actions, Qt::DropActions(Qt::MoveAction));
-    QCOMPARE(seen.comObjects, objectsBefore + 2);  // the data object and the drop source, during the drag
+    QCOMPARE(seen.comObjects,
+             objectsBefore + 2);  // the data object and the drop source, during the drag
     QCOMPARE(LiveComObjectCount(), objectsBefore);
     QVERIFY(!form->DragArmed);
     QVERIFY(QFile::exists(seen.urls.front().toLocalFile()));  // kept for the file manager
@@ -121,8 +123,9 @@ class WindowDragAboutTest : public QObject {
     QCOMPARE(form->LblAppVersion->pos(), QPoint(372, 172));
     QCOMPARE(form->SpTBXLabel5->pos(), QPoint(407, 191));
     QVERIFY(!form->SpTBXLabel5->text().isEmpty());
-    for (QWidget* link : {static_cast<QWidget*>(form->Image1), static_cast<QWidget*>(form->LblAppVersion),
-                          static_cast<QWidget*>(form->SpTBXLabel5), static_cast<QWidget*>(form->Image3)}) {
+    for (QWidget* link :
+         {static_cast<QWidget*>(form->Image1), static_cast<QWidget*>(form->LblAppVersion),
+          static_cast<QWidget*>(form->SpTBXLabel5), static_cast<QWidget*>(form->Image3)}) {
       QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
     }
   }
@@ -159,9 +162,9 @@ class WindowDragAboutTest : public QObject {
   }
 
   void donateHintKeepsItsTwoBlanks() {
-    QCOMPARE(form->Image3->toolTip(),
-             QString(" Thanks for using Orvane. You can show your appreciation and support for future  development by "
-                     "donating! Click here :-)"));
+    QCOMPARE(form->Image3->toolTip(), QString(" Thanks for using Orvane. You can show your "
+                                              "appreciation and support for future  development by "
+                                              "donating! Click here :-)"));
   }
 
   void hintsGoThroughTheWindowHintHandler() {
@@ -183,20 +186,21 @@ class WindowDragAboutTest : public QObject {
   QWidget* Viewport() const { return form->LVSubs->viewport(); }
 
   void Press(Qt::MouseButton button) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), Viewport()->mapToGlobal(QPointF(20, 20)), button,
-                      button, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20),
+                      Viewport()->mapToGlobal(QPointF(20, 20)), button, button, Qt::NoModifier);
     QCoreApplication::sendEvent(Viewport(), &press);
   }
 
   void Release(Qt::MouseButton button) {
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 20), Viewport()->mapToGlobal(QPointF(20, 20)), button,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 20),
+                        Viewport()->mapToGlobal(QPointF(20, 20)), button, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(Viewport(), &release);
   }
 
   void Move(Qt::MouseButton held, QPoint to) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), Viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
-                     Qt::MouseButtons(held), Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), Viewport()->mapToGlobal(QPointF(to)),
+                     Qt::NoButton, Qt::MouseButtons(held), Qt::NoModifier);
     QCoreApplication::sendEvent(Viewport(), &move);
   }
 

@@ -39,9 +39,12 @@ struct Sub {
   std::string url;
 };
 
-const std::string kZip = std::string("PK\x03\x04", 4) + "archive bytes" + std::string("\0\x01\x02", 3);
+const std::string kZip =
+    std::string("PK\x03\x04", 4) + "archive bytes" + std::string("\0\x01\x02", 3);
 
-std::string Url(const std::string& host, const std::string& path) { return "http://" + host + path; }
+std::string Url(const std::string& host, const std::string& path) {
+  return "http://" + host + path;
+}
 
 sitesim::Route Route(const std::string& host, const std::string& path, const std::string& body,
                      std::vector<std::pair<std::string, std::string>> headers = {}) {
@@ -114,14 +117,16 @@ class WindowGrabTest : public QObject {
                                  << "Subtitrare Alpha DVDRip"
                                  << "alpha-dvdrip.zip"
                                  << "alpha-dvdrip.zip";
-    QTest::newRow("SubsRo sends no name") << QString::fromStdString(SubsRoHost()) << "/subtitrari/download-501.html"
-                                          << "Beta Harbour (1999)"
-                                          << ""
-                                          << "Beta Harbour (1999)";
-    QTest::newRow("a folder part is dropped") << QString::fromStdString(SpHost()) << "/download/sub-2/"
-                                              << "x"
-                                              << "../../evil.zip"
-                                              << "evil.zip";
+    QTest::newRow("SubsRo sends no name")
+        << QString::fromStdString(SubsRoHost()) << "/subtitrari/download-501.html"
+        << "Beta Harbour (1999)"
+        << ""
+        << "Beta Harbour (1999)";
+    QTest::newRow("a folder part is dropped")
+        << QString::fromStdString(SpHost()) << "/download/sub-2/"
+        << "x"
+        << "../../evil.zip"
+        << "evil.zip";
   }
 
   void grabOneOffersTheSettledName() {
@@ -133,15 +138,16 @@ class WindowGrabTest : public QObject {
     std::vector<std::pair<std::string, std::string>> headers = {ZipType()};
     if (!disposition.isEmpty()) headers.push_back(Named(disposition.toStdString()));
     sim->AddRoute(Route(host.toStdString(), path.toStdString(), kZip, headers));
-    AddMovie("Movie", host.toStdString(), {{caption.toStdString(), Url(host.toStdString(), path.toStdString())}});
+    AddMovie("Movie", host.toStdString(),
+             {{caption.toStdString(), Url(host.toStdString(), path.toStdString())}});
     SelectMovieAndSubtitle(0, caption);
     const QString target = out->filePath("saved.zip");
     QString statusInDialog;
     bool panelInDialog = false;
     form->Dialogs.addNextStep([&](CheckedFileDialog& dialog) {
       statusInDialog = form->LblStatusBar->text();
-      panelInDialog = form->PanelSaveSubs->parentWidget() == &dialog && form->PanelSaveSubs->isVisible() &&
-                      form->PanelSaveSubsTag == -1;
+      panelInDialog = form->PanelSaveSubs->parentWidget() == &dialog &&
+                      form->PanelSaveSubs->isVisible() && form->PanelSaveSubsTag == -1;
       dialog.selectFile(target);
       dialog.accept();
     });
@@ -154,8 +160,9 @@ class WindowGrabTest : public QObject {
     QVERIFY(panelInDialog);
     QCOMPARE(Contents(target), QByteArray::fromStdString(kZip));
     QCOMPARE(form->LblStatusBar->text(), "Done. " + caption + " grabbed. Enjoy it! ;-)");
-    QCOMPARE(Log(), QStringList({"Grabbing subtitle from " + host + "...", "Saving " + offered + "...",
-                                 "Done. " + caption + " grabbed. Enjoy it! ;-)"}));
+    QCOMPARE(Log(),
+             QStringList({"Grabbing subtitle from " + host + "...", "Saving " + offered + "...",
+                          "Done. " + caption + " grabbed. Enjoy it! ;-)"}));
     QCOMPARE(form->DownloadBuffer, kZip);
     ExpectFirstStageOfIdle();
     ExpectPanelAtHome();
@@ -172,7 +179,8 @@ class WindowGrabTest : public QObject {
     form->Dialogs.setNextFileName(out->filePath("one.zip"));
     QTreeWidgetItem* row = form->LVSubs->topLevelItem(0);
     const QPoint at = form->LVSubs->visualItemRect(row).center();
-    QTest::mouseClick(form->LVSubs->viewport(), Qt::LeftButton, {}, at);  // the press a double click begins with
+    QTest::mouseClick(form->LVSubs->viewport(), Qt::LeftButton, {},
+                      at);  // the press a double click begins with
     QTest::mouseDClick(form->LVSubs->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(Contents(out->filePath("one.zip")), QByteArray::fromStdString(kZip));
     QCOMPARE(form->LblStatusBar->text(), QString("Done. One grabbed. Enjoy it! ;-)"));
@@ -190,7 +198,8 @@ class WindowGrabTest : public QObject {
   }
 
   void emptyNameCountsAsFailedDownload() {
-    sim->AddRoute(Route(SpHost(), "/download/sub-1/", kZip, {{"Content-Disposition", "attachment; filename=\"\""}}));
+    sim->AddRoute(Route(SpHost(), "/download/sub-1/", kZip,
+                        {{"Content-Disposition", "attachment; filename=\"\""}}));
     AddMovie("Movie", SpHost(), {{"One", Url(SpHost(), "/download/sub-1/")}});
     SelectMovieAndSubtitle(0, "One");
     form->ButtGrab->click();
@@ -219,7 +228,8 @@ class WindowGrabTest : public QObject {
   }
 
   void abortDuringTheDownloadDiscardsIt() {
-    sitesim::Route slow = Route(SpHost(), "/download/sub-1/", std::string(400, 'z'), {Named("one.zip")});
+    sitesim::Route slow =
+        Route(SpHost(), "/download/sub-1/", std::string(400, 'z'), {Named("one.zip")});
     slow.dripMs = 20;
     sim->AddRoute(slow);
     AddMovie("Movie", SpHost(), {{"One", Url(SpHost(), "/download/sub-1/")}});
@@ -259,7 +269,8 @@ class WindowGrabTest : public QObject {
     form->ButtGrab->click();
 
     QCOMPARE(buttonText, QString("&Unpack"));
-    QCOMPARE(Contents(out->filePath("args.txt")), QString("x\n" + archive + "\n" + out->path() + "/\n").toUtf8());
+    QCOMPARE(Contents(out->filePath("args.txt")),
+             QString("x\n" + archive + "\n" + out->path() + "/\n").toUtf8());
     QCOMPARE(QFile::exists(archive), keep);
     QCOMPARE(form->LblStatusBar->text(), QString("Done. One grabbed. Enjoy it! ;-)"));
   }
@@ -277,7 +288,8 @@ class WindowGrabTest : public QObject {
 
   void grabAllWritesIntoTheFolderUntilAbort() {
     sim->AddRoute(Route(SpHost(), "/download/sub-1/", kZip, {Named("one.zip")}));
-    sitesim::Route slow = Route(SpHost(), "/download/sub-2/", std::string(400, 'z'), {Named("two.zip")});
+    sitesim::Route slow =
+        Route(SpHost(), "/download/sub-2/", std::string(400, 'z'), {Named("two.zip")});
     slow.dripMs = 20;
     sim->AddRoute(slow);
     sim->AddRoute(Route(SpHost(), "/download/sub-3/", kZip, {Named("three.zip")}));
@@ -357,7 +369,8 @@ class WindowGrabTest : public QObject {
     QCOMPARE(form->Boxes.shownCount(), 1);
     QCOMPARE(form->Boxes.lastMessage()->title, QString("No unpacker"));
     QCOMPARE(form->Boxes.lastMessage()->text,
-             QString("Unpacker not found\nPlease set your correct unpacker path, hit the browse button and pick your "
+             QString("Unpacker not found\nPlease set your correct unpacker path, hit the browse "
+                     "button and pick your "
                      "unpacker exe name path..."));
     QCOMPARE(form->Boxes.lastMessage()->icon, QMessageBox::Warning);
     QCOMPARE(buttonAfterUncheck, QString("&Save"));
@@ -386,7 +399,8 @@ class WindowGrabTest : public QObject {
     form->ButtGrab->click();
     QCOMPARE(form->Boxes.shownCount(), 1);
     QCOMPARE(form->Boxes.lastMessage()->icon, QMessageBox::Critical);
-    QCOMPARE(form->Boxes.lastMessage()->text, "Cannot write " + target + ": No such file or directory");
+    QCOMPARE(form->Boxes.lastMessage()->text,
+             "Cannot write " + target + ": No such file or directory");
     QVERIFY(!QFile::exists(target));
     QVERIFY(!Logged("Done. One grabbed. Enjoy it! ;-)"));
     ExpectFirstStageOfIdle();
@@ -416,13 +430,16 @@ class WindowGrabTest : public QObject {
     QVERIFY(form->LblUnpack->width() >= form->LblUnpack->sizeHint().width());
     QVERIFY(form->EditUnpackerButton->geometry().right() < form->EditUnpacker->width());
     QVERIFY(form->EditUnpacker->y() < form->EditUnpackerCmdLine->y());
-    QVERIFY(form->EditUnpackerCmdLine->geometry().bottom() < form->CheckUnpackKeep->geometry().bottom());
+    QVERIFY(form->EditUnpackerCmdLine->geometry().bottom() <
+            form->CheckUnpackKeep->geometry().bottom());
     QVERIFY(!form->CheckUnpackSub->isChecked());
     QVERIFY(!form->CheckUnpackKeep->isChecked());
     for (QWidget* off :
          {static_cast<QWidget*>(form->LblUnpack), static_cast<QWidget*>(form->EditUnpacker),
-          static_cast<QWidget*>(form->EditUnpackerButton), static_cast<QWidget*>(form->EditUnpackerCmdLine),
-          static_cast<QWidget*>(form->EditUnpackerCmdLineButton), static_cast<QWidget*>(form->CheckUnpackKeep)}) {
+          static_cast<QWidget*>(form->EditUnpackerButton),
+          static_cast<QWidget*>(form->EditUnpackerCmdLine),
+          static_cast<QWidget*>(form->EditUnpackerCmdLineButton),
+          static_cast<QWidget*>(form->CheckUnpackKeep)}) {
       QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
     }
     form->CheckUnpackSub->click();
@@ -475,12 +492,15 @@ class WindowGrabTest : public QObject {
     form->EditUnpackerCmdLineButton->click();
     QCOMPARE(form->Boxes.lastMessage()->title, QString("Unpacker Command line"));
     QCOMPARE(form->Boxes.lastMessage()->icon, QMessageBox::Information);
-    QCOMPARE(form->Boxes.lastMessage()->text.split('\n'),
-             QStringList({"This is the command line sent to your above unpacker in order to process files from this "
-                          "archive.",
-                          "Use the $file variable to pass current file to unpacker and $path for the unpack "
-                          "destination ",
-                          "selected in this save dialog.", "", "Example for winrar: e \"$file\" \"$path\""}));
+    QCOMPARE(
+        form->Boxes.lastMessage()->text.split('\n'),
+        QStringList(
+            {"This is the command line sent to your above unpacker in order to process files from "
+             "this "
+             "archive.",
+             "Use the $file variable to pass current file to unpacker and $path for the unpack "
+             "destination ",
+             "selected in this save dialog.", "", "Example for winrar: e \"$file\" \"$path\""}));
   }
 
   void movieMenuOpensTheInfoPages() {
@@ -493,10 +513,11 @@ class WindowGrabTest : public QObject {
     form->SpTBXItem1->trigger();
     form->SpTBXItem3->trigger();
     emit form->LblImdbLink->linkActivated("#");
-    QCOMPARE(opened,
-             QStringList({"http://www.moviedb.test/find?q=Am%C3%A9lie+%32",
-                          "http://movies.ymovies.test/mv/search?p=Am%C3%A9lie+%32", "http://www.moviedb.test/"}));
-    QCOMPARE(form->SpTBXPopupMenu1->actions(), QList<QAction*>({form->SpTBXItem1, form->SpTBXItem3, form->SpTBXItem4}));
+    QCOMPARE(opened, QStringList({"http://www.moviedb.test/find?q=Am%C3%A9lie+%32",
+                                  "http://movies.ymovies.test/mv/search?p=Am%C3%A9lie+%32",
+                                  "http://www.moviedb.test/"}));
+    QCOMPARE(form->SpTBXPopupMenu1->actions(),
+             QList<QAction*>({form->SpTBXItem1, form->SpTBXItem3, form->SpTBXItem4}));
     QCOMPARE(form->SpTBXItem4->text(), QString("Grab cover to..."));
     QCOMPARE(form->SpTBXItem1->toolTip(), QString("Get Movie Info..."));
     QCOMPARE(form->LVMovies->contextMenuPolicy(), Qt::CustomContextMenu);
@@ -532,8 +553,9 @@ class WindowGrabTest : public QObject {
   }
 
  private:
-  void AddMovie(const std::string& title, const std::string& site, const std::vector<Sub>& subtitles,
-                const std::string& jpeg = {}, const std::string& posterUrl = {}) {
+  void AddMovie(const std::string& title, const std::string& site,
+                const std::vector<Sub>& subtitles, const std::string& jpeg = {},
+                const std::string& posterUrl = {}) {
     SubsServer& session = *form->Session;
     MOVIE_INFO& movie = session.Spare();
     movie.title = title;
@@ -585,7 +607,9 @@ class WindowGrabTest : public QObject {
 
   // Writes its arguments, one a line, next to itself.
   QString FakeUnpacker() {
-    return Script("unpacker.sh", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\n");
+    return Script(
+        "unpacker.sh",
+        "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\n");
   }
 
   QStringList Log() const {

@@ -77,14 +77,16 @@ class WindowListsTest : public QObject {
   }
 
   void firstFillingSortsByNameDescending() {
-    AddMovie("Releases", {{"Release 9", "beta", 100}, {"Movie CD2", "gamma", 20}, {"Release 10", "alpha", 3}});
+    AddMovie("Releases",
+             {{"Release 9", "beta", 100}, {"Movie CD2", "gamma", 20}, {"Release 10", "alpha", 3}});
     SelectMovie(0);
     QCOMPARE(Column(0), QStringList({"Release 10", "Release 9", "Movie CD2"}));
     QCOMPARE(form->LVSubs->header()->sortIndicatorOrder(), Qt::DescendingOrder);
   }
 
   void eachColumnKeepsItsOwnDirection() {
-    AddMovie("Releases", {{"Release 9", "beta", 100}, {"Movie CD2", "gamma", 20}, {"Release 10", "alpha", 3}});
+    AddMovie("Releases",
+             {{"Release 9", "beta", 100}, {"Movie CD2", "gamma", 20}, {"Release 10", "alpha", 3}});
     SelectMovie(0);
     ClickHeader(2);
     QCOMPARE(Column(2), QStringList({"3", "20", "100"}));
@@ -112,15 +114,24 @@ class WindowListsTest : public QObject {
     QTest::addColumn<QString>("second");
     QTest::addColumn<int>("flag");
     QTest::addColumn<int>("sign");
-    QTest::newRow("CD10 before CD2 as text") << "Movie CD10" << "Movie CD2" << 1 << -1;
-    QTest::newRow("9 before 10 by number") << "Release 9" << "Release 10" << 1 << -1;
-    QTest::newRow("leading numbers") << "3" << "20" << 1 << -1;
-    QTest::newRow("descending numbers") << "3" << "20" << 0 << 1;
-    QTest::newRow("letters fold to capitals") << "abc" << "ABD" << 1 << -1;
-    QTest::newRow("equal texts") << "Same" << "same" << 1 << 0;
-    QTest::newRow("number against none sorts as text") << "Zed 5" << "Alpha" << 1 << 1;
-    QTest::newRow("shorter text first") << "Movie" << "Movies" << 1 << -1;
-    QTest::newRow("negative is a large unsigned number") << "-1" << "5" << 1 << 1;
+    QTest::newRow("CD10 before CD2 as text") << "Movie CD10"
+                                             << "Movie CD2" << 1 << -1;
+    QTest::newRow("9 before 10 by number") << "Release 9"
+                                           << "Release 10" << 1 << -1;
+    QTest::newRow("leading numbers") << "3"
+                                     << "20" << 1 << -1;
+    QTest::newRow("descending numbers") << "3"
+                                        << "20" << 0 << 1;
+    QTest::newRow("letters fold to capitals") << "abc"
+                                              << "ABD" << 1 << -1;
+    QTest::newRow("equal texts") << "Same"
+                                 << "same" << 1 << 0;
+    QTest::newRow("number against none sorts as text") << "Zed 5"
+                                                       << "Alpha" << 1 << 1;
+    QTest::newRow("shorter text first") << "Movie"
+                                        << "Movies" << 1 << -1;
+    QTest::newRow("negative is a large unsigned number") << "-1"
+                                                         << "5" << 1 << 1;
   }
 
   void compareRules() {
@@ -174,8 +185,9 @@ class WindowListsTest : public QObject {
     ThemeKit::Apply(other);
     const QColor strip = ThemeKit::StripColor();
     QTRY_COMPARE(form->ThemeColor, strip);
-    for (QWidget* view : {static_cast<QWidget*>(form->LVMovies), static_cast<QWidget*>(form->LVSubs),
-                          static_cast<QWidget*>(form->TreeSettings)}) {
+    for (QWidget* view :
+         {static_cast<QWidget*>(form->LVMovies), static_cast<QWidget*>(form->LVSubs),
+          static_cast<QWidget*>(form->TreeSettings)}) {
       QTRY_COMPARE(view->palette().color(QPalette::Base), strip);
     }
     // The options page has its own strip with the same handler.
@@ -203,7 +215,8 @@ class WindowListsTest : public QObject {
 
  private:
   // A record as a reader leaves it: filled, announced, then committed.
-  void AddMovie(const char* title, std::initializer_list<Sub> subtitles, const std::string& jpeg = {}) {
+  void AddMovie(const char* title, std::initializer_list<Sub> subtitles,
+                const std::string& jpeg = {}) {
     SubsServer& session = *form->Session;
     MOVIE_INFO& movie = session.Spare();
     movie.title = title;
@@ -229,13 +242,15 @@ class WindowListsTest : public QObject {
 
   void ClickHeader(int column) {
     QHeaderView* header = form->LVSubs->header();
-    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
   }
 
   QStringList Column(int column) const {
     QStringList texts;
-    for (int row = 0; row < form->LVSubs->topLevelItemCount(); ++row) texts << form->LVSubs->topLevelItem(row)->text(column);
+    for (int row = 0; row < form->LVSubs->topLevelItemCount(); ++row)
+      texts << form->LVSubs->topLevelItem(row)->text(column);
     return texts;
   }
 

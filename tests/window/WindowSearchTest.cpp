@@ -30,23 +30,31 @@ const QColor kRed(220, 20, 20);
 const QColor kGreen(20, 200, 40);
 const QColor kBlue(30, 40, 220);
 
-std::string Url(const std::string& host, const std::string& path) { return "http://" + host + path; }
+std::string Url(const std::string& host, const std::string& path) {
+  return "http://" + host + path;
+}
 
 std::string SpSearchPage() {
-  return "<table><tr><td class=\"celltext_title\"><a href=\"" + Url(SpHost(), "/subtitrari/7/alpha.html") +
+  return "<table><tr><td class=\"celltext_title\"><a href=\"" +
+         Url(SpHost(), "/subtitrari/7/alpha.html") +
          "\">Alpha Station (2001)</a></td></tr></table>";
 }
 
 std::string SpSubtitle(const std::string& release, int downloads, int id) {
-  return "<div><a href=\"#\">Subtitrare Alpha " + release + "</a>\n<div><b>Format:</b> SubRip</div>\n"
-         "<div>A fost descarcata de <b>" + std::to_string(downloads) + "</b> ori</div>\n"
-         "<div><input type=\"button\" onclick=\"document.location='/download/sub-" + std::to_string(id) +
-         "/'\" /></div></div>\n";
+  return "<div><a href=\"#\">Subtitrare Alpha " + release +
+         "</a>\n<div><b>Format:</b> SubRip</div>\n"
+         "<div>A fost descarcata de <b>" +
+         std::to_string(downloads) +
+         "</b> ori</div>\n"
+         "<div><input type=\"button\" onclick=\"document.location='/download/sub-" +
+         std::to_string(id) + "/'\" /></div></div>\n";
 }
 
 std::string SpMoviePage() {
-  return "<table><tr><td><img src=\"" + Url(SpHost(), "/files/pics/7.jpg") + "\" width=\"112\"></td>\n"
-         "<td valign=\"middle\" class=\"celltext\"><b>An:</b> 2001<br /></td>\n<td width=\"180\">x</td></tr></table>\n" +
+  return "<table><tr><td><img src=\"" + Url(SpHost(), "/files/pics/7.jpg") +
+         "\" width=\"112\"></td>\n"
+         "<td valign=\"middle\" class=\"celltext\"><b>An:</b> 2001<br /></td>\n<td "
+         "width=\"180\">x</td></tr></table>\n" +
          SpSubtitle("DVDRip", 20, 1) + SpSubtitle("720p", 3, 2);
 }
 
@@ -54,19 +62,23 @@ std::string SpMoviePage() {
 const char* const kSubsRoAnswer =
     "<div class=\"suburi\"><table>\n"
     "<tr><td rowspan='3'><img src='../imagini/postere/9.jpg'></td>"
-    "<td class='titlu'><a href='download.php?id=501'>Beta Harbour (1999)</a></td><td> Traducator: <b>x</b></td></tr>\n"
-    "<tr><td colspan='2' class='date'>Data : <b>01.01.2009</b> | CD-uri : 1 <a href='../filme/9.html'>Info Film</a></td></tr>\n"
+    "<td class='titlu'><a href='download.php?id=501'>Beta Harbour (1999)</a></td><td> Traducator: "
+    "<b>x</b></td></tr>\n"
+    "<tr><td colspan='2' class='date'>Data : <b>01.01.2009</b> | CD-uri : 1 <a "
+    "href='../filme/9.html'>Info Film</a></td></tr>\n"
     "<tr><td colspan='2' class='coment'>Comentariu : <i>fine</i></td></tr>\n</table></div>\n";
 
 std::string PodnapisiSubtitle(int id, int movie, const std::string& title) {
-  return "<subtitle><id>" + std::to_string(id) + "</id><movieId>" + std::to_string(movie) + "</movieId><title>" + title +
-         "</title><year>2003</year><release>Rel." + std::to_string(id) + "</release><time>0</time><cds>1</cds>"
+  return "<subtitle><id>" + std::to_string(id) + "</id><movieId>" + std::to_string(movie) +
+         "</movieId><title>" + title + "</title><year>2003</year><release>Rel." +
+         std::to_string(id) +
+         "</release><time>0</time><cds>1</cds>"
          "<uploaderName>u</uploaderName><format>SubRip</format><fps>25</fps></subtitle>\n";
 }
 
 std::string PodnapisiAnswer() {
-  return "<?xml version=\"1.0\"?><results>\n" + PodnapisiSubtitle(31, 11, "Gamma") + PodnapisiSubtitle(32, 11, "Gamma") +
-         PodnapisiSubtitle(33, 12, "Delta") + "</results>\n";
+  return "<?xml version=\"1.0\"?><results>\n" + PodnapisiSubtitle(31, 11, "Gamma") +
+         PodnapisiSubtitle(32, 11, "Gamma") + PodnapisiSubtitle(33, 12, "Delta") + "</results>\n";
 }
 
 }  // namespace
@@ -98,17 +110,22 @@ class WindowSearchTest : public QObject {
     RouteAllSites();
     Search("Matrix");
 
-    const QStringList titles = {"Alpha Station (2001)", "Beta Harbour (1999)", "Gamma (2003)", "Delta (2003)"};
+    const QStringList titles = {"Alpha Station (2001)", "Beta Harbour (1999)", "Gamma (2003)",
+                                "Delta (2003)"};
     const QStringList sites = {QString(kSiteHosts[kRowSP]), QString(kSiteHosts[kRowSubsRo]),
-                               QString(kSiteHosts[kRowPodnapisi]), QString(kSiteHosts[kRowPodnapisi])};
+                               QString(kSiteHosts[kRowPodnapisi]),
+                               QString(kSiteHosts[kRowPodnapisi])};
     QCOMPARE(form->LVMovies->topLevelItemCount(), 4);
     for (int row = 0; row < 4; ++row) {
       QCOMPARE(form->LVMovies->topLevelItem(row)->text(1), titles[row]);
       QCOMPARE(form->LVMovies->topLevelItem(row)->text(3), sites[row]);
-      QCOMPARE(form->LVMovies->topLevelItem(row)->text(1), QString::fromStdString(form->Session->GetMovie(row)->title));
+      QCOMPARE(form->LVMovies->topLevelItem(row)->text(1),
+               QString::fromStdString(form->Session->GetMovie(row)->title));
     }
     QCOMPARE(form->ImgCovers.size(), 4);
-    const auto centre = [this](int row) { return form->ImgCovers[row].toImage().pixelColor(28, 37); };
+    const auto centre = [this](int row) {
+      return form->ImgCovers[row].toImage().pixelColor(28, 37);
+    };
     QVERIFY(test::Near(centre(0), kRed));
     QVERIFY(test::Near(centre(2), kGreen));
     QVERIFY(test::Near(centre(3), kBlue));
@@ -135,9 +152,10 @@ class WindowSearchTest : public QObject {
     QVERIFY(!form->TimerSearchTime->isActive());
     form->TimerHideStatusTimer();
     QVERIFY(!form->PanelSearchingStatus->isVisible());
-    for (QWidget* control : {static_cast<QWidget*>(form->ButtSearch), static_cast<QWidget*>(form->CmbSearch),
-                             static_cast<QWidget*>(form->CmbLang), static_cast<QWidget*>(form->MainTabs),
-                             static_cast<QWidget*>(form->ButtAbort)}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(form->ButtSearch), static_cast<QWidget*>(form->CmbSearch),
+          static_cast<QWidget*>(form->CmbLang), static_cast<QWidget*>(form->MainTabs),
+          static_cast<QWidget*>(form->ButtAbort)}) {
       QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
     }
     QVERIFY(!form->TimerHideStatus->isActive());
@@ -161,7 +179,8 @@ class WindowSearchTest : public QObject {
   }
 
   void abortDuringASlowSiteEndsTheSearch() {
-    sitesim::Route slow = Route(SpHost(), "/subtitleSearch/", std::string(4000, ' ') + SpSearchPage());
+    sitesim::Route slow =
+        Route(SpHost(), "/subtitleSearch/", std::string(4000, ' ') + SpSearchPage());
     slow.dripMs = 20;
     sim->AddRoute(slow);
     RouteSubsRoAndPodnapisi();
@@ -178,7 +197,8 @@ class WindowSearchTest : public QObject {
     QVERIFY(Logged("Abort in progress. Please be patient..."));
     QCOMPARE(LastLine(), QString("Done..."));
     QCOMPARE(form->LblStatusBar->text(), QString("Done. Nothing found."));
-    for (const auto& request : sim->Requests()) QCOMPARE(QString::fromStdString(request.host), QString::fromStdString(SpHost()));
+    for (const auto& request : sim->Requests())
+      QCOMPARE(QString::fromStdString(request.host), QString::fromStdString(SpHost()));
   }
 
   void oneCharacterDoesNothing() {
@@ -194,7 +214,8 @@ class WindowSearchTest : public QObject {
     sim->AddRoute(Route(SpHost(), "/subtitleSearch/", "<html>nothing</html>"));
     form->MnuUseSubsRo->setChecked(false);
     form->MnuUsePodnapisi->setChecked(false);
-    for (QAction* hidden : {form->MnuUseSubTit, form->MnuUseDivxSubs, form->MnuUseAnySubs}) hidden->setChecked(false);
+    for (QAction* hidden : {form->MnuUseSubTit, form->MnuUseDivxSubs, form->MnuUseAnySubs})
+      hidden->setChecked(false);
     Search("  ");
     const auto requests = sim->Requests();
     QCOMPARE(requests.size(), size_t(1));
@@ -213,7 +234,8 @@ class WindowSearchTest : public QObject {
     }
     const auto& shown = form->Boxes.lastMessage();
     QVERIFY(shown.has_value());
-    QCOMPARE(shown->text, QString("Please select at least one subtitles server from the GO! drop-down list."));
+    QCOMPARE(shown->text,
+             QString("Please select at least one subtitles server from the GO! drop-down list."));
     QCOMPARE(shown->title, QString("No server selected."));
     QCOMPARE(shown->icon, QMessageBox::Critical);
     QCOMPARE(form->LblStatusBar->text(), QString("Ready to grab."));
@@ -241,7 +263,8 @@ class WindowSearchTest : public QObject {
     QFETCH(bool, podnapisiEnabled);
     form->CmbLang->setCurrentIndex(form->CmbLang->findText(language));
     if (uncheckVisible) {
-      for (QAction* item : {form->MnuUseSP, form->MnuUseSubsRo, form->MnuUsePodnapisi}) item->trigger();
+      for (QAction* item : {form->MnuUseSP, form->MnuUseSubsRo, form->MnuUsePodnapisi})
+        item->trigger();
     }
     QCOMPARE(int(form->SiteMask()), mask);
     QCOMPARE(form->MnuUseSP->isEnabled(), spEnabled);
@@ -264,7 +287,8 @@ class WindowSearchTest : public QObject {
   }
 
   void historyExchangesFirstAndLast() {
-    for (QAction* item : {form->MnuUseSP, form->MnuUseSubsRo, form->MnuUsePodnapisi}) item->setChecked(false);
+    for (QAction* item : {form->MnuUseSP, form->MnuUseSubsRo, form->MnuUsePodnapisi})
+      item->setChecked(false);
     form->CmbSearch->addItems({"Blade", "Cube", "Dune"});
     Search("cube");
     QCOMPARE(History(), QStringList({"cube", "Dune", "Blade"}));
@@ -307,7 +331,9 @@ class WindowSearchTest : public QObject {
     return count == 0 ? QString() : form->LbStatus->item(count - 1)->text();
   }
 
-  bool Logged(const QString& line) const { return !form->LbStatus->findItems(line, Qt::MatchExactly).isEmpty(); }
+  bool Logged(const QString& line) const {
+    return !form->LbStatus->findItems(line, Qt::MatchExactly).isEmpty();
+  }
 
   QStringList History() const {
     QStringList entries;
@@ -316,7 +342,7 @@ class WindowSearchTest : public QObject {
   }
 
   QList<QAction*> SiteItems() const {
-    return {form->MnuUseSP,       form->MnuUseSubTit, form->MnuUseDivxSubs,
+    return {form->MnuUseSP,      form->MnuUseSubTit, form->MnuUseDivxSubs,
             form->MnuUseAnySubs, form->MnuUseSubsRo, form->MnuUsePodnapisi};
   }
 

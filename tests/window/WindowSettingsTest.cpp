@@ -28,14 +28,28 @@ using namespace orvane;
 
 namespace {
 
-const char* const kEnvironment[] = {"HOME",          "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
-                                    "XDG_DATA_DIRS", "PATH",            "http_proxy",      "no_proxy"};
+const char* const kEnvironment[] = {"HOME",          "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS",
+                                    "XDG_DATA_HOME", "XDG_DATA_DIRS",   "PATH",
+                                    "http_proxy",    "no_proxy"};
 
 const QStringList kDefaultOthers = {
-    "[Others]",         "Theme=Miranda", "unpack=0",    "unpackKeep=0", "unpacker=",    "unpack-cmd=",
-    "WW=834",           "WH=745",        "ColMov=230",  "ColDet=345",   "ColServ=160",  "ColSub=170",
-    "ColDeta=420",      "ColDld=120",    "shellintegrate=1",
-    "shellfiletypes=asf;asx;avi;mov;mp4;mpg;qt;rm;wmv;divx;mpeg;mpg;rv;xvid;iso;", "Lang=40"};
+    "[Others]",
+    "Theme=Miranda",
+    "unpack=0",
+    "unpackKeep=0",
+    "unpacker=",
+    "unpack-cmd=",
+    "WW=834",
+    "WH=745",
+    "ColMov=230",
+    "ColDet=345",
+    "ColServ=160",
+    "ColSub=170",
+    "ColDeta=420",
+    "ColDld=120",
+    "shellintegrate=1",
+    "shellfiletypes=asf;asx;avi;mov;mp4;mpg;qt;rm;wmv;divx;mpeg;mpg;rv;xvid;iso;",
+    "Lang=40"};
 
 void WriteText(const QString& path, const QByteArray& text) {
   QDir().mkpath(QFileInfo(path).path());
@@ -51,8 +65,8 @@ QByteArray ReadText(const QString& path) {
 
 std::string MimeTypesOfEntry() {
   std::string types;
-  FindProfileValue(ParseProfile(ReadText(QString::fromStdString(ShellEntryPath())).toStdString()), "Desktop Entry",
-                   "MimeType", types);
+  FindProfileValue(ParseProfile(ReadText(QString::fromStdString(ShellEntryPath())).toStdString()),
+                   "Desktop Entry", "MimeType", types);
   return types;
 }
 
@@ -63,7 +77,8 @@ class WindowSettingsTest : public QObject {
 
  private slots:
   void initTestCase() {
-    for (const char* name : kEnvironment) saved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+    for (const char* name : kEnvironment)
+      saved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
   }
 
   void cleanupTestCase() {
@@ -81,7 +96,8 @@ class WindowSettingsTest : public QObject {
     qputenv("PATH", Under("bin").toUtf8());
     QDir().mkpath(Under("bin"));
     WriteText(Under("share/mime/globs2"),
-              "50:video/x-msvideo:*.avi\n50:video/mpeg:*.mpg\n50:video/mpeg:*.mpeg\n50:video/x-matroska:*.mkv\n");
+              "50:video/x-msvideo:*.avi\n50:video/mpeg:*.mpg\n50:video/mpeg:*.mpeg\n50:video/"
+              "x-matroska:*.mkv\n");
     sim = std::make_unique<sitesim::SiteSim>();
     sim->Start(0);
     qputenv("http_proxy", QByteArray::fromStdString(sim->ProxyUrl()));
@@ -109,7 +125,8 @@ class WindowSettingsTest : public QObject {
     form->ButtSearchClick();
     QVERIFY(form->LblStatusBar->text() != "Ready to grab.");  // the search ran
 
-    const QStringList lines = QString::fromUtf8(ReadText(SettingsPath())).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(ReadText(SettingsPath())).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), kDefaultOthers.size() + 4);
     for (int i = 0; i < kDefaultOthers.size(); ++i) {
       if (kDefaultOthers[i] == "unpacker=") {
@@ -121,7 +138,8 @@ class WindowSettingsTest : public QObject {
       }
     }
     const QStringList servers = lines.mid(kDefaultOthers.size());
-    QCOMPARE(servers, QStringList({"[Servers]", form->MnuUseSP->text() + "=1", form->MnuUseSubsRo->text() + "=1",
+    QCOMPARE(servers, QStringList({"[Servers]", form->MnuUseSP->text() + "=1",
+                                   form->MnuUseSubsRo->text() + "=1",
                                    form->MnuUsePodnapisi->text() + "=1"}));
   }
 
@@ -194,8 +212,8 @@ class WindowSettingsTest : public QObject {
     WriteSettings("[Servers]\n" + subsRo + "=0\n");
     Start();
     QVERIFY(!form->MnuUseSubsRo->isChecked());
-    for (QAction* site : {form->MnuUseSP, form->MnuUsePodnapisi, form->MnuUseSubTit, form->MnuUseDivxSubs,
-                          form->MnuUseAnySubs}) {
+    for (QAction* site : {form->MnuUseSP, form->MnuUsePodnapisi, form->MnuUseSubTit,
+                          form->MnuUseDivxSubs, form->MnuUseAnySubs}) {
       QVERIFY2(site->isChecked(), qPrintable(site->objectName()));
     }
   }
@@ -206,9 +224,11 @@ class WindowSettingsTest : public QObject {
     Start();
     const QByteArray sp = form->MnuUseSP->text().toUpper().toUtf8();
     form.reset();
-    WriteSettings("; kept by hand\n[OTHERS]\ntheme = \"" + theme.toUpper().toUtf8() +
-                  "\"\nww='700'\nWh = 650\ncolmov=\"99\"\nCOLDLD=-20\nUnpacker=\"/opt/x/my unrar\"\n"
-                  "UNPACK-CMD = 'x \"$file\"'\nUNPACK=1\nshellIntegrate=0\nLANG = \"14\"\n[servers]\n" + sp + "=0\n");
+    WriteSettings(
+        "; kept by hand\n[OTHERS]\ntheme = \"" + theme.toUpper().toUtf8() +
+        "\"\nww='700'\nWh = 650\ncolmov=\"99\"\nCOLDLD=-20\nUnpacker=\"/opt/x/my unrar\"\n"
+        "UNPACK-CMD = 'x \"$file\"'\nUNPACK=1\nshellIntegrate=0\nLANG = \"14\"\n[servers]\n" +
+        sp + "=0\n");
     Start();
     QCOMPARE(ThemeKit::Current(), theme);
     QVERIFY(form->SpTBXThemeGroupItem2->checkedAction() != nullptr);
@@ -232,7 +252,8 @@ class WindowSettingsTest : public QObject {
     Start();
     QVERIFY(form->SaveSettings());
     const QString text = QString::fromUtf8(ReadText(SettingsPath()));
-    for (const char* line : {"; mine\n", "Extra = keep me\n", "[Custom]\na=b\n", "Lang=14\n", "Theme=Miranda\n"}) {
+    for (const char* line :
+         {"; mine\n", "Extra = keep me\n", "[Custom]\na=b\n", "Lang=14\n", "Theme=Miranda\n"}) {
       QVERIFY2(text.contains(line), line);
     }
     QVERIFY(text.indexOf("ColDld=") < text.indexOf("[Custom]"));
@@ -258,7 +279,8 @@ class WindowSettingsTest : public QObject {
 
     QCOMPARE(form->Boxes.shownCount(), 1);
     const QString text = form->Boxes.lastMessage()->text;
-    const QString prefix = "Cannot save the settings to " + QString::fromStdString(SettingsFilePath()) + ": ";
+    const QString prefix =
+        "Cannot save the settings to " + QString::fromStdString(SettingsFilePath()) + ": ";
     QVERIFY2(text.startsWith(prefix) && text.size() > prefix.size(), qPrintable(text));
     QCOMPARE(form->LblStatusBar->text(), QString("Ready to grab."));
     QCOMPARE(form->CmbSearch->count(), 0);
@@ -298,9 +320,12 @@ class WindowSettingsTest : public QObject {
   void clickRegistersTheListedTypes_data() {
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("types");
-    QTest::newRow("blank, dot, AVI, blank, comma, blank, mpg") << " .AVI , mpg" << "video/x-msvideo;video/mpeg;";
-    QTest::newRow("unknown extension skipped") << "iso;avi" << "video/x-msvideo;";
-    QTest::newRow("two extensions of one type") << "mpg;mpeg" << "video/mpeg;";
+    QTest::newRow("blank, dot, AVI, blank, comma, blank, mpg") << " .AVI , mpg"
+                                                               << "video/x-msvideo;video/mpeg;";
+    QTest::newRow("unknown extension skipped") << "iso;avi"
+                                               << "video/x-msvideo;";
+    QTest::newRow("two extensions of one type") << "mpg;mpeg"
+                                                << "video/mpeg;";
   }
 
   void clickRegistersTheListedTypes() {
@@ -329,7 +354,8 @@ class WindowSettingsTest : public QObject {
   void verbCommandLineReachesTheWindow() {
     Start();
     std::string exec;
-    const Profile entry = ParseProfile(ReadText(QString::fromStdString(ShellEntryPath())).toStdString());
+    const Profile entry =
+        ParseProfile(ReadText(QString::fromStdString(ShellEntryPath())).toStdString());
     QVERIFY(FindProfileValue(entry, "Desktop Entry", "Exec", exec));
     QVERIFY(MimeTypesOfEntry().find("video/x-msvideo;") != std::string::npos);
     const size_t field = exec.find(" /prefetch %f");
@@ -339,7 +365,8 @@ class WindowSettingsTest : public QObject {
     WriteText(video, "RIFF");
     exec.replace(field + 11, 2, ExecArgument(video.toStdString()));
     QStringList arguments;
-    for (const std::string& argument : ParseDesktopExec(exec)) arguments << QString::fromStdString(argument);
+    for (const std::string& argument : ParseDesktopExec(exec))
+      arguments << QString::fromStdString(argument);
     QCOMPARE(arguments, QStringList({QString::fromStdString(ProgramPath()), "/prefetch", video}));
     QVERIFY(QFileInfo(arguments[0]).isAbsolute());
 
@@ -356,7 +383,9 @@ class WindowSettingsTest : public QObject {
   void WriteSettings(const QByteArray& text) { WriteText(SettingsPath(), text); }
   void Start() { form = std::make_unique<TForm1>(); }
 
-  int Stored(const char* key) const { return ProfileFile(SettingsPath().toStdString()).GetInt("Others", key, -1); }
+  int Stored(const char* key) const {
+    return ProfileFile(SettingsPath().toStdString()).GetInt("Others", key, -1);
+  }
 
   QString FakeProgram(const QString& name) const {
     const QString path = Under("bin/" + name);

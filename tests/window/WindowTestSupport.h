@@ -40,7 +40,8 @@ inline std::string SolidJpeg(const QColor& color, int width = 12, int height = 1
 }
 
 // Pixels of the image inside area that satisfy the test.
-inline int CountPixels(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test) {
+inline int CountPixels(const QImage& image, const QRect& area,
+                       const std::function<bool(QColor)>& test) {
   int count = 0;
   const QRect clipped = area.intersected(image.rect());
   for (int y = clipped.top(); y <= clipped.bottom(); ++y) {

@@ -27,26 +27,26 @@ struct Route {
   std::string reason;  // empty: the usual phrase for the status
   std::vector<std::pair<std::string, std::string>> headers;  // in this order
   std::string body;
-  bool gzip = false;                 // compress the body and add "Content-Encoding: gzip"
-  bool contentLength = true;         // add Content-Length (of the body as sent)
+  bool gzip = false;          // compress the body and add "Content-Encoding: gzip"
+  bool contentLength = true;  // add Content-Length (of the body as sent)
   std::vector<std::string> setCookies;
 
   // Faults.
-  int delayMs = 0;                   // pause before the status line
-  bool hangBeforeHeaders = false;    // never answer (until the simulator stops)
-  long hangAfterBytes = -1;          // send this many body bytes, then hang
-  long cutAfterBytes = -1;           // send this many body bytes, then close
-  int dripMs = 0;                    // send the body one byte at a time, pausing this long
-  bool closeWithoutAnswer = false;   // close the connection at once
-  int times = -1;                    // answer at most this many requests; -1: no limit
+  int delayMs = 0;                  // pause before the status line
+  bool hangBeforeHeaders = false;   // never answer (until the simulator stops)
+  long hangAfterBytes = -1;         // send this many body bytes, then hang
+  long cutAfterBytes = -1;          // send this many body bytes, then close
+  int dripMs = 0;                   // send the body one byte at a time, pausing this long
+  bool closeWithoutAnswer = false;  // close the connection at once
+  int times = -1;                   // answer at most this many requests; -1: no limit
 };
 
 struct LoggedRequest {
   std::string method;
-  std::string target;   // as on the request line
-  std::string host;     // from the absolute target, else from the Host header
-  std::string path;     // without the query
-  std::string query;    // without "?"
+  std::string target;  // as on the request line
+  std::string host;    // from the absolute target, else from the Host header
+  std::string path;    // without the query
+  std::string query;   // without "?"
   std::vector<std::pair<std::string, std::string>> headers;  // in order, as received
   std::string body;
   // First header of that name (case-insensitive), or empty.

@@ -80,7 +80,8 @@ Rgb RandomColour(Dice& dice, double low, double high) {
 void DrawSky(Canvas& canvas, Dice& dice) {
   const Rgb top = RandomColour(dice, 10, 120);
   const Rgb bottom = RandomColour(dice, 120, 250);
-  for (int y = 0; y < kHeight; ++y) canvas.FillRect(0, y, kWidth, y + 1, Mix(top, bottom, y / double(kHeight)));
+  for (int y = 0; y < kHeight; ++y)
+    canvas.FillRect(0, y, kWidth, y + 1, Mix(top, bottom, y / double(kHeight)));
 }
 
 void DrawDisc(Canvas& canvas, Dice& dice) {
@@ -135,8 +136,8 @@ bool WriteJpeg(const Canvas& canvas, const std::string& file) {
   if (compressor == nullptr) return false;
   unsigned char* jpeg = nullptr;
   unsigned long size = 0;
-  const bool ok = tjCompress2(compressor, canvas.Pixels().data(), kWidth, 0, kHeight, TJPF_RGB, &jpeg, &size,
-                              TJSAMP_420, kQuality, TJFLAG_ACCURATEDCT) == 0;
+  const bool ok = tjCompress2(compressor, canvas.Pixels().data(), kWidth, 0, kHeight, TJPF_RGB,
+                              &jpeg, &size, TJSAMP_420, kQuality, TJFLAG_ACCURATEDCT) == 0;
   bool written = false;
   if (ok) {
     if (std::FILE* out = std::fopen(file.c_str(), "wb")) {
