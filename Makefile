@@ -1,13 +1,14 @@
 # Entry points. Each installs missing Debian packages first (as root), then builds.
 #   make demo      the search and download demo against the bundled site simulator
-#   make test      every test through ctest, then the sanitizer builds
+#   make test      every test through ctest, then the format check
 #   make sanitize  the core and its tests under ASan+UBSan and under TSan
 #   make bench     the benchmarks
+#   make lint      the format check (clang-format-14)
 JOBS ?= 2
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test unit-tests sanitize asan tsan demo bench fuzz package clean
+.PHONY: all deps build test lint unit-tests sanitize asan tsan demo bench fuzz package clean
 
 all: build
 
@@ -21,7 +22,10 @@ build: deps
 unit-tests: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-test: unit-tests
+test: unit-tests lint
+
+lint: deps
+	sh scripts/check-format.sh
 
 sanitize: asan tsan
 
