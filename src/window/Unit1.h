@@ -197,10 +197,10 @@ class TForm1 : public QWidget {
   void CmbLangAdjustImageIndex(int index, int& imageIndex) const;
   void SpTBXThemeGroupItem2Click(QAction* item);
 
-  // Grabbing subtitles (download/Unit1Grab.cpp)
+  // Grabbing subtitles (Unit1Grab.cpp).
   void ConnectDownloadHandlers();
 
-  // Save dialog and its unpack panel (download/Unit1SavePanel.cpp)
+  // Save dialog and its unpack panel (Unit1SavePanel.cpp).
   QFrame* Bevel1 = nullptr;
   QLabel* Image2 = nullptr;
   QCheckBox* CheckUnpackSub = nullptr;
@@ -225,7 +225,7 @@ class TForm1 : public QWidget {
   // Hands a saved archive to the unpacker named in the panel; returns when it has ended.
   void RunPanelUnpacker(const QString& archive);
 
-  // Movie list menu, cover and IMDB option (download/Unit1MovieMenu.cpp)
+  // Movie list menu, cover and IMDB option (Unit1MovieMenu.cpp).
   QMenu* SpTBXPopupMenu1 = nullptr;
   QAction* SpTBXItem1 = nullptr;
   QAction* SpTBXItem3 = nullptr;
@@ -237,7 +237,7 @@ class TForm1 : public QWidget {
   void CheckIMDBPosterClick();
   void LblImdbLinkClick();
 
-  // Dragging a subtitle out (desktop/Unit1DragOut.cpp)
+  // Dragging a subtitle out (Unit1DragOut.cpp).
   bool DragArmed = false;
   std::unique_ptr<QTemporaryDir> DragOutFolder;  // holds the placeholder file of the last drag
   // Runs the drag; null: QDrag::exec. Tests put their own here so no drag loop runs.
@@ -248,7 +248,7 @@ class TForm1 : public QWidget {
   void LVSubsMouseUp();
   void StartDragOut();
 
-  // About tab, links and hints (desktop/Unit1About.cpp)
+  // About tab, links and hints (Unit1About.cpp).
   QLabel* SpTBXLabel5 = nullptr;
   QLabel* Image3 = nullptr;
   // Opens a web page by its address; null: the desktop's browser. Tests put their own here.
@@ -260,7 +260,7 @@ class TForm1 : public QWidget {
   // Every hint of the program stays up for 8 seconds; false lets Qt show it its own way.
   bool FlatHint1ShowHint(QWidget* widget, QHelpEvent* event);
 
-  // Settings file (window/Unit1Settings.cpp); the file-manager verb (desktop/Unit1Shell.cpp)
+  // Settings file (Unit1Settings.cpp); the file-manager verb (Unit1Shell.cpp).
   void LoadSettings();
   // False when a key could not be written; the message has been shown then.
   bool SaveSettings();
