@@ -1,9 +1,10 @@
 # Entry points. Each installs missing Debian packages first (as root), then builds.
 #   make demo      the search and download demo against the bundled site simulator
-#   make test      every test through ctest, then the format check
+#   make test      every test through ctest, then make lint
 #   make sanitize  the core and its tests under ASan+UBSan and under TSan
 #   make bench     the benchmarks
-#   make lint      the format check (clang-format-14)
+#   make lint      the format check (clang-format-14) and the check that only src/window/
+#                  includes Qt
 JOBS ?= 2
 BUILD ?= build
 CMAKE_FLAGS ?=
@@ -26,6 +27,7 @@ test: unit-tests lint
 
 lint: deps
 	sh scripts/check-format.sh
+	sh scripts/check-qt-includes.sh
 
 sanitize: asan tsan
 
