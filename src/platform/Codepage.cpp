@@ -29,7 +29,7 @@ LeadRule RuleOf(unsigned char lead) {
 // How many bytes from pos form a well-formed start of a sequence; equals rule.length when
 // the sequence is complete. Stopping at the first byte that does not fit makes every
 // rejected run one maximal subpart, so it costs exactly one replacement character.
-size_t AcceptedBytes(const std::string& text, size_t pos, const LeadRule& rule) {
+size_t AcceptedBytes(std::string_view text, size_t pos, const LeadRule& rule) {
   size_t taken = 1;
   while (taken < rule.length && pos + taken < text.size()) {
     const auto byte = static_cast<unsigned char>(text[pos + taken]);
@@ -63,6 +63,32 @@ std::string ToValidUtf8(const std::string& text) {
     pos += taken;
   }
   return out;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const LeadRule rule = RuleOf(static_cast<unsigned char>(text[pos]));
+    if (rule.length == 0 || AcceptedBytes(text, pos, rule) != rule.length) return false;
+    pos += rule.length;
+  }
+  return true;
+}
+
+Utf8Census CountUtf8Sequences(std::string_view text) {
+  Utf8Census census;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const LeadRule rule = RuleOf(static_cast<unsigned char>(text[pos]));
+    const size_t taken = rule.length == 0 ? 1 : AcceptedBytes(text, pos, rule);
+    if (rule.length == 0 || taken != rule.length) {
+      ++census.invalid;
+    } else if (rule.length > 1) {
+      ++census.multiByte;
+    }
+    pos += taken;
+  }
+  return census;
 }
 
 }  // namespace orvane

@@ -29,6 +29,8 @@ TEST(ToValidUtf8, KeepsValidText) {
   };
   for (const std::string& text : valid) {
     EXPECT_EQ(ToValidUtf8(text), text);
+    EXPECT_TRUE(IsValidUtf8(text)) << text;
+    EXPECT_EQ(CountUtf8Sequences(text).invalid, 0u) << text;
   }
 }
 
@@ -61,6 +63,34 @@ TEST(ToValidUtf8, ReplacesEachMaximalInvalidSubpartOnce) {
   };
   for (const Utf8Case& c : cases) {
     EXPECT_EQ(ToValidUtf8(c.input), c.output) << c.what;
+    EXPECT_FALSE(IsValidUtf8(c.input)) << c.what;
+  }
+}
+
+TEST(CountUtf8Sequences, CountsMultiByteSequencesAndInvalidRuns) {
+  const struct {
+    const char* what;
+    std::string text;
+    size_t multiByte;
+    size_t invalid;
+  } cases[] = {
+      {"ASCII", "plain", 0, 0},
+      {"UTF-8 Romanian",
+       "\xC8\x99i \xC8\x9B"
+       "ar\xC4\x83",
+       3, 0},
+      {"Latin-2 Romanian",
+       "\xBAi \xFE"
+       "ar\xE3",
+       0, 3},
+      {"one stray byte in UTF-8", "\xC8\x99i \xC8\x9B\xE3", 2, 1},
+      {"cut sequence counts once", "\xE2\x82", 0, 1},
+      {"valid four-byte", "\xF0\x9F\x8E\xAC", 1, 0},
+  };
+  for (const auto& c : cases) {
+    const Utf8Census census = CountUtf8Sequences(c.text);
+    EXPECT_EQ(census.multiByte, c.multiByte) << c.what;
+    EXPECT_EQ(census.invalid, c.invalid) << c.what;
   }
 }
 
