@@ -1,7 +1,5 @@
 #include "download/ArchiveMagic.h"
 
-#include <cctype>
-
 namespace orvane {
 
 namespace {
@@ -39,9 +37,9 @@ bool HasFileExtension(std::string_view name) {
   if (extension.empty() || extension.size() > kMaxExtensionLength) return false;
   bool letter = false;
   for (const char c : extension) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (!std::isalnum(byte)) return false;
-    letter = letter || std::isalpha(byte);
+    const bool isLetter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!isLetter && !(c >= '0' && c <= '9')) return false;
+    letter = letter || isLetter;
   }
   return letter;
 }

@@ -4,7 +4,6 @@
 #include <archive_entry.h>
 
 #include <array>
-#include <cctype>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -28,10 +27,13 @@ std::string LimitText(uint64_t bytes) {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+// ASCII only: names are raw bytes, whatever the locale says of the upper half.
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 bool IsAbsolute(const std::string& path) {
   if (!path.empty() && IsSeparator(path[0])) return true;
   // A drive letter: "C:\x" and the drive-relative "C:x" both leave the folder.
-  return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+  return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':';
 }
 
 std::vector<std::string> PathParts(const std::string& path) {

@@ -1,7 +1,6 @@
 #include "download/SubtitleInArchive.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace orvane {
 
@@ -20,9 +19,10 @@ struct NameFacts {
   std::optional<int> cd;
 };
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+// ASCII only: entry names are raw bytes, whatever the locale says of the upper half.
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAlnum(char c) { return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'z'); }
 
 // The path cut into lower-case runs of letters and digits: "Show.S01E02 CD-2" gives
 // "show", "s01e02", "cd", "2".
