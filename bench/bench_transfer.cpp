@@ -10,9 +10,10 @@
 #include "BenchUtil.h"
 #include "SiteSim.h"
 #include "session/MessageQueue.h"
+#include "session/SessionExchange.h"
 #include "session/SubsServer.h"
+#include "session/WaitForTransfer.h"
 #include "transfer/SendToServerThread.h"
-#include "transfer/WaitForTransfer.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ void BareCurl(int requests) {
 void Orvane(orvane::SubsServer& server, int requests) {
   for (int i = 0; i < requests; ++i) {
     server.url = kUrl;
-    orvane::SendToServerThread thread(server);
-    if (!orvane::WaitForTransfer(server, &thread)) std::fprintf(stderr, "exchange failed\n");
+    const auto thread = orvane::StartExchange(server);
+    if (!orvane::WaitForTransfer(server, thread.get())) std::fprintf(stderr, "exchange failed\n");
   }
 }
 

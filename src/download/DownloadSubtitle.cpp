@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "platform/CookieStore.h"
+#include "session/SessionExchange.h"
 #include "session/SubsServer.h"
+#include "session/WaitForTransfer.h"
 #include "transfer/GZBuffer.h"
 #include "transfer/SendToServerThread.h"
-#include "transfer/WaitForTransfer.h"
 
 namespace orvane {
 
@@ -42,9 +43,9 @@ std::string DownloadSubtitle(SubsServer& server, const std::string& address, std
   PrepareRequest(server, address, postBody, usePost);
   bool succeeded = false;
   {
-    SendToServerThread thread(server);
-    succeeded = WaitForTransfer(server, &thread);
-    if (succeeded) buffer = server.gzipped ? InflateArchive(thread.body) : std::move(thread.body);
+    const auto thread = StartExchange(server);
+    succeeded = WaitForTransfer(server, thread.get());
+    if (succeeded) buffer = server.gzipped ? InflateArchive(thread->body) : std::move(thread->body);
   }
   // An abort that comes after a complete answer still discards it.
   if (!succeeded || server.aborted) return {};

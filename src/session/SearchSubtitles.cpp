@@ -5,13 +5,14 @@
 #include <string>
 
 #include "session/Messages.h"
+#include "session/SessionExchange.h"
 #include "session/SubsServer.h"
+#include "session/WaitForTransfer.h"
 #include "sites/Hosts.h"
 #include "sites/Readers.h"
 #include "sites/Sub_Language.h"
 #include "transfer/SendToServerThread.h"
 #include "transfer/UrlEncode.h"
-#include "transfer/WaitForTransfer.h"
 
 namespace orvane {
 
@@ -68,7 +69,7 @@ void AskSite(SubsServer& server, int row, const SiteRequest& request,
   server.referer = request.referer;
   const std::string host = kSiteHosts[row];
   ReportStatus(server, "Connecting to " + host, 5);
-  thread = std::make_unique<SendToServerThread>(server);
+  thread = StartExchange(server);
   if (WaitForTransfer(server, thread.get())) {
     request.reader(server, thread->response);
   } else if (thread->failed) {

@@ -6,11 +6,8 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <memory>
-#include <mutex>
 #include <string>
 
-#include "platform/Internet.h"
 #include "session/Messages.h"
 #include "session/Records.h"
 #include "sites/Sub_Language.h"
@@ -41,7 +38,7 @@ struct SubsServer {
   std::string method = "GET";
   std::string referer;
 
-  // What the last exchange learned; written by the worker, read after it is done.
+  // What the last exchange learned; written back by the wait once the worker is done.
   std::string fileName;
   bool gzipped = false;
   bool sendCookies = true;
@@ -49,11 +46,6 @@ struct SubsServer {
   bool imdbPosters = false;
 
   MessageTarget* window = nullptr;
-
-  // Handles of the running exchange. The worker sets them; the wait closes hInternet when it
-  // gives up on a worker. Guarded by the worker's publication lock, see SendToServerThread.
-  std::shared_ptr<InternetHandle> hInternet;
-  std::shared_ptr<InternetHandle> hConnect;
 
   std::string cookies;  // the cookie text of the last request's URL
   uint32_t cookiesSize = kCookieBufferSize;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "session/SessionExchange.h"
 #include "session/SubsServer.h"
 #include "sites/Hosts.h"
 #include "sites/JpegPicture.h"
@@ -49,10 +50,11 @@ bool FetchPicture(SubsServer& server, const std::string& address, JpegPicture& p
   server.referer = address;
   server.url = address;
   try {
-    SendToServerThread thread(server);
-    thread.Join();
-    if (thread.body.empty()) return false;
-    return picture.LoadFromBytes(thread.body);
+    const auto thread = StartExchange(server);
+    thread->Join();
+    LearnFromAnswer(server, *thread);
+    if (thread->body.empty()) return false;
+    return picture.LoadFromBytes(thread->body);
   } catch (...) {
     return false;
   }
@@ -60,14 +62,14 @@ bool FetchPicture(SubsServer& server, const std::string& address, JpegPicture& p
 
 std::string FindImdbPoster(SubsServer& server, const std::string& text, bool byTitleNumber) {
   try {
-    SubsServer lookup(server.window);
+    // The lookup is an exchange of its own: the session's request block stays as it is.
+    ExchangeRequest lookup;
     lookup.url = MovieDatabaseUrl(text, byTitleNumber);
     lookup.referer = server.url;
-    lookup.postData.clear();
-    SendToServerThread thread(lookup);
+    SendToServerThread thread(std::move(lookup), ProgressOf(server));
     WaitPumping(server.window, thread);
     if (thread.body.empty()) return {};
-    if (lookup.gzipped) {
+    if (thread.gzipped) {
       GZBuffer inflated;
       inflated.Inflate(thread.body.data(), thread.body.size());
       thread.response = inflated.Text();

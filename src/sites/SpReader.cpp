@@ -7,14 +7,15 @@
 #include <thread>
 
 #include "session/Messages.h"
+#include "session/SessionExchange.h"
 #include "session/SubsServer.h"
+#include "session/WaitForTransfer.h"
 #include "sites/Hosts.h"
 #include "sites/JpegPicture.h"
 #include "sites/Pictures.h"
 #include "sites/Readers.h"
 #include "sites/TextScan.h"
 #include "transfer/SendToServerThread.h"
-#include "transfer/WaitForTransfer.h"
 
 namespace orvane {
 
@@ -222,7 +223,7 @@ bool FetchSpMoviePage(SubsServer& server, MOVIE_INFO& movie) {
   server.method = "GET";
   server.postData.clear();
   server.url = movie.pageUrl;
-  auto thread = std::make_unique<SendToServerThread>(server);
+  auto thread = StartExchange(server);
   ReportStatus(server, "Grabbing subtitles for " + movie.title, -1);
   WaitForTransfer(server, thread.get());
   server.lastResponse = thread->response;

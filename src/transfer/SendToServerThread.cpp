@@ -6,8 +6,6 @@
 
 #include "platform/CookieStore.h"
 #include "platform/Internet.h"
-#include "session/Messages.h"
-#include "session/SubsServer.h"
 #include "transfer/LocalAnswers.h"
 
 namespace orvane {
@@ -35,32 +33,13 @@ std::string QueryHeader(const HttpAnswerHead& head, const char* name) {
   return *value;
 }
 
-// The request as the worker reads it: copied when the thread starts, since the window's
-// thread does not change it while the exchange runs.
-struct RequestCopy {
-  std::string url, method, postData, referer;
-  bool sendCookies = false;
-  bool storeCookies = false;
-  MessageTarget* window = nullptr;
-};
-
-// What the worker learns; published into the session and the thread object at the end.
-struct Outcome {
-  bool failed = false;
-  std::string response;
-  std::string body;
-  bool gzipped = false;
-  std::string fileName;
-  std::optional<std::string> cookies;
-};
-
 std::string HostLine(const UrlParts& parts) {
   const bool defaultPort = (parts.scheme == "http" && parts.port == 80) ||
                            (parts.scheme == "https" && parts.port == 443);
   return "Host: " + parts.host + (defaultPort ? "" : ":" + std::to_string(parts.port));
 }
 
-std::vector<std::string> HeaderBlock(const RequestCopy& request, const HttpHop& hop) {
+std::vector<std::string> HeaderBlock(const ExchangeRequest& request, const HttpHop& hop) {
   std::vector<std::string> lines = {
       "Connection: Keep-Alive",
       "Accept-Encoding: gzip, deflate",
@@ -83,8 +62,9 @@ std::vector<std::string> HeaderBlock(const RequestCopy& request, const HttpHop& 
 }
 
 // Reads the answer's head into the outcome; false when the status is not 200.
-bool ReadHead(const HttpAnswerHead& head, const RequestCopy& request, Outcome& out,
+bool ReadHead(const HttpAnswerHead& head, const ExchangeRequest& request, ExchangeAnswer& out,
               uint32_t& expected) {
+  out.status = head.status;
   out.gzipped = QueryHeader(head, "Content-Encoding").find("gzip") != std::string::npos;
   if (auto name = ContentDispositionFileName(QueryHeader(head, "Content-Disposition"))) {
     out.fileName = *name;
@@ -108,14 +88,13 @@ bool ReadHead(const HttpAnswerHead& head, const RequestCopy& request, Outcome& o
 }  // namespace
 
 struct SendToServerThread::Control {
-  std::mutex mutex;  // guards every write into the session and the thread object
+  std::mutex mutex;  // guards every write into the thread object and every progress report
   std::condition_variable doneSignal;
   bool finished = false;
   bool abandoned = false;
   std::atomic<bool> terminate{false};
-  // Created before the worker starts and never replaced, so any thread may use them.
-  std::shared_ptr<InternetHandle> internet = std::make_shared<InternetHandle>();
-  std::shared_ptr<InternetHandle> connection = std::make_shared<InternetHandle>();
+  // Created before the worker starts and never replaced, so any thread may use it.
+  InternetHandle internet;
 };
 
 namespace {
@@ -131,23 +110,20 @@ bool Publish(Control& control, Fn fn) {
   return true;
 }
 
-Outcome Exchange(Control& control, SubsServer* server, const RequestCopy& request) {
-  Outcome out;
+ExchangeAnswer Exchange(Control& control, const ExchangeRequest& request,
+                        const ProgressSink& progress) {
+  ExchangeAnswer out;
   const auto parts = CrackUrl(request.url);
   if (!parts) {
     out.failed = true;
     out.response = kNoConnection;
     return out;
   }
-  Publish(control, [&] {
-    server->hInternet = control.internet;
-    server->hConnect = control.connection;
-  });
 
   HttpRequest http;
   http.method = request.method;
   http.url = request.url;
-  http.body = request.postData.c_str();  // the body ends at its first zero byte
+  http.body = request.body.c_str();  // the body ends at its first zero byte
   http.headerBlock = [&request](const HttpHop& hop) { return HeaderBlock(request, hop); };
 
   bool headRead = false;
@@ -163,8 +139,7 @@ Outcome Exchange(Control& control, SubsServer* server, const RequestCopy& reques
     count += static_cast<uint32_t>(size);
     const uint32_t percent = count * 100u / expected;  // 32-bit arithmetic, as the bar expects
     Publish(control, [&] {
-      if (request.window)
-        request.window->Post(WM_SUBS_STATUS, ProgressWParam(static_cast<int32_t>(percent)), 0);
+      if (progress) progress(static_cast<int32_t>(percent));
     });
     return !control.terminate.load();
   };
@@ -173,7 +148,7 @@ Outcome Exchange(Control& control, SubsServer* server, const RequestCopy& reques
   // Test seam: an answer given locally goes through the same sinks, without libcurl.
   const auto local = AskLocalAnswerer(request.method, request.url);
   const HttpOutcome outcome = local ? DeliverLocalAnswer(*local, request.url, sinks)
-                                    : PerformHttp(http, *control.internet, sinks);
+                                    : PerformHttp(http, control.internet, sinks);
   if (request.storeCookies) out.cookies = CookieStore::Instance().Query(request.url);
   if (outcome == HttpOutcome::BadUrl) {
     out.failed = true;
@@ -185,7 +160,7 @@ Outcome Exchange(Control& control, SubsServer* server, const RequestCopy& reques
   return out;
 }
 
-void Finish(Outcome& out) {
+void Finish(ExchangeAnswer& out) {
   if (out.body.empty() && !out.failed) {
     out.failed = true;
     out.response.clear();
@@ -272,28 +247,16 @@ std::optional<std::string> ContentDispositionFileName(const std::string& value) 
   return fileName;
 }
 
-SendToServerThread::SendToServerThread(SubsServer& session)
-    : server(&session), control_(std::make_shared<Control>()) {
-  RequestCopy request{session.url,         session.method,       session.postData, session.referer,
-                      session.sendCookies, session.storeCookies, session.window};
-  session.hInternet.reset();
-  session.hConnect.reset();
+SendToServerThread::SendToServerThread(ExchangeRequest request, ProgressSink progress)
+    : control_(std::make_shared<Control>()) {
   auto scope = std::make_shared<WorkerScope>();
-  worker_ = std::thread([control = control_, self = this, request = std::move(request), scope] {
-    Outcome out = Exchange(*control, self->server, request);
+  worker_ = std::thread([control = control_, self = this, request = std::move(request),
+                         progress = std::move(progress), scope] {
+    ExchangeAnswer out = Exchange(*control, request, progress);
     Finish(out);
     std::lock_guard lock(control->mutex);
-    if (control->abandoned) return;  // the session and this object are no longer ours
-    SubsServer& session = *self->server;
-    session.gzipped = out.gzipped;
-    session.fileName = out.fileName;
-    if (out.cookies)
-      session.cookies = out.cookies->size() < session.cookiesSize ? *out.cookies : std::string();
-    session.hConnect.reset();
-    session.hInternet.reset();
-    self->failed = out.failed;
-    self->response = std::move(out.response);
-    self->body = std::move(out.body);
+    if (control->abandoned) return;  // this object is no longer ours
+    static_cast<ExchangeAnswer&>(*self) = std::move(out);
     self->done.store(true, std::memory_order_release);
     control->finished = true;
     control->doneSignal.notify_all();
@@ -311,7 +274,7 @@ SendToServerThread::~SendToServerThread() {
 
 void SendToServerThread::Terminate() {
   control_->terminate.store(true);
-  control_->internet->Wake();
+  control_->internet.Wake();
 }
 
 bool SendToServerThread::WaitDone(std::chrono::milliseconds limit) {
@@ -324,8 +287,12 @@ void SendToServerThread::Join() {
 }
 
 void SendToServerThread::Abandon() {
-  std::lock_guard lock(control_->mutex);
-  control_->abandoned = true;
+  {
+    std::lock_guard lock(control_->mutex);
+    control_->abandoned = true;
+  }
+  // Given up first, so the worker's end finds nothing of ours to write into.
+  control_->internet.Close();
 }
 
 bool SendToServerThread::IsAbandoned() const {

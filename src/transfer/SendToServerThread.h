@@ -1,5 +1,5 @@
-// One HTTP exchange on a worker thread: reads the request from a session, records what it
-// learned about the answer, and keeps the answer body in memory.
+// One HTTP exchange on a worker thread: takes a request value, fills in the answer, and keeps
+// the answer body in memory. It knows nothing of the session that asked.
 #pragma once
 
 #include <atomic>
@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-namespace orvane {
+#include "transfer/Exchange.h"
 
-struct SubsServer;
+namespace orvane {
 
 // Fixed texts of every exchange.
 extern const char* const kAgentString;
@@ -26,10 +26,13 @@ std::string HttpStatusMessage(int status);
 // and apostrophe removed; nullopt when "name=" does not occur.
 std::optional<std::string> ContentDispositionFileName(const std::string& value);
 
-class SendToServerThread {
+// The answer fields (failed, response, body, gzipped, fileName, cookies, status) are the
+// thread's own and valid once IsDone() is true.
+class SendToServerThread : public ExchangeAnswer {
  public:
-  // Starts the worker at once.
-  explicit SendToServerThread(SubsServer& server);
+  // Starts the worker at once. progress, if given, hears about every received chunk until the
+  // worker is done or abandoned.
+  explicit SendToServerThread(ExchangeRequest request, ProgressSink progress = {});
   // Waits for the worker unless it was abandoned.
   ~SendToServerThread();
   SendToServerThread(const SendToServerThread&) = delete;
@@ -42,8 +45,8 @@ class SendToServerThread {
   bool WaitDone(std::chrono::milliseconds limit);
   // Blocks until the worker is done.
   void Join();
-  // Gives the worker up: from now on it writes nothing into the session or this object,
-  // and its exchange is closed. The destructor then no longer waits for it.
+  // Gives the worker up and closes its exchange: from now on it writes nothing into this
+  // object and reports no progress. The destructor then no longer waits for it.
   void Abandon();
   bool IsAbandoned() const;
 
@@ -52,12 +55,7 @@ class SendToServerThread {
   static int RunningWorkers();
   static bool WaitForNoWorkers(std::chrono::milliseconds limit);
 
-  // Results, valid once IsDone() is true.
-  bool failed = false;
   std::atomic<bool> done{false};
-  SubsServer* server;
-  std::string response;  // answer text, or the error message when failed
-  std::string body;      // raw answer bytes
 
   // Internal: shared between this object and the worker; outlives an abandoned object.
   struct Control;

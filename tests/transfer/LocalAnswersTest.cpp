@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "session/SessionExchange.h"
 #include "session/SubsServer.h"
+#include "session/WaitForTransfer.h"
 #include "transfer/LocalAnswers.h"
 #include "transfer/SendToServerThread.h"
-#include "transfer/WaitForTransfer.h"
 
 namespace orvane {
 namespace {
@@ -40,9 +41,9 @@ TEST(LocalAnswersTest, AreReadLikeNetworkAnswers) {
           return c.answer;
         });
     server.url = "http://www.podnapisi.test/x";
-    SendToServerThread thread(server);
-    EXPECT_EQ(WaitForTransfer(server, &thread), c.ok);
-    EXPECT_EQ(thread.response, c.response);
+    const auto thread = StartExchange(server);
+    EXPECT_EQ(WaitForTransfer(server, thread.get()), c.ok);
+    EXPECT_EQ(thread->response, c.response);
     EXPECT_EQ(server.fileName, c.fileName);
   }
   SetLocalAnswerer({});

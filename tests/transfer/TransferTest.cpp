@@ -10,9 +10,11 @@
 
 #include "TestSupport.h"
 #include "platform/CookieStore.h"
+#include "platform/Internet.h"
+#include "session/SessionExchange.h"
 #include "session/SubsServer.h"
+#include "session/WaitForTransfer.h"
 #include "transfer/SendToServerThread.h"
-#include "transfer/WaitForTransfer.h"
 
 namespace orvane {
 namespace {
@@ -25,6 +27,7 @@ struct Result {
   bool failed = false;
   std::string response;
   std::string body;
+  int status = 0;
 };
 
 class TransferTest : public ::testing::Test {
@@ -39,12 +42,13 @@ class TransferTest : public ::testing::Test {
     server.method = method;
     server.postData = body;
     server.referer = url;
-    SendToServerThread thread(server);
+    const auto thread = StartExchange(server);
     Result result;
-    result.ok = WaitForTransfer(server, &thread, std::chrono::milliseconds(300));
-    result.failed = thread.failed;
-    result.response = thread.response;
-    result.body = thread.body;
+    result.ok = WaitForTransfer(server, thread.get(), std::chrono::milliseconds(300));
+    result.failed = thread->failed;
+    result.response = thread->response;
+    result.body = thread->body;
+    result.status = thread->status;
     return result;
   }
 
@@ -97,6 +101,39 @@ TEST_F(TransferTest, PostSendsTheHeaderBlockInOrderWithItsCookie) {
   EXPECT_EQ(server.cookies, "sid=42");  // the buffer is refilled after the request
 }
 
+TEST_F(TransferTest, ARequestValueIsSentAsItStandsAndItsCookieFlagsAreObeyed) {
+  Route login = Answer("/login", 200, "ok");
+  login.setCookies = {"sid=42; Path=/"};
+  Add(login);
+  Add(Answer("/form", 200, "thanks"));
+  Exchange("http://sp.test/login");
+  for (const bool cookies : {false, true}) {
+    SCOPED_TRACE(cookies);
+    ExchangeRequest request;
+    request.method = "POST";
+    request.url = "http://sp.test/form";
+    request.referer = "http://elsewhere.test/page";
+    request.body = "k=v";
+    request.sendCookies = cookies;
+    request.storeCookies = cookies;
+    std::vector<int32_t> percents;  // read after Join, which orders the worker's writes first
+    SendToServerThread thread(request,
+                              [&percents](int32_t percent) { percents.push_back(percent); });
+    thread.Join();
+    EXPECT_FALSE(thread.failed);
+    EXPECT_EQ(thread.status, 200);
+    EXPECT_EQ(thread.response, "thanks");
+    EXPECT_EQ(thread.cookies, cookies ? std::optional<std::string>("sid=42") : std::nullopt);
+    ASSERT_FALSE(percents.empty());
+    EXPECT_EQ(percents.back(), 100);
+    const auto sent = LastRequest();
+    EXPECT_EQ(sent.body, "k=v");
+    EXPECT_EQ(sent.Header("Referer"), "http://elsewhere.test/page");
+    EXPECT_EQ(sent.Header("Cookie"), cookies ? "sid=42" : "");
+  }
+  EXPECT_EQ(server.cookies, "sid=42");  // left as the session's own exchange set it
+}
+
 TEST_F(TransferTest, GetCarriesItsBodyWithoutAFormContentType) {
   Add(Answer("/q", 200, "ok"));
   ASSERT_TRUE(Exchange("http://sp.test/q", "GET", "x=1").ok);
@@ -128,6 +165,7 @@ TEST_F(TransferTest, StatusOtherThan200FailsWithItsMessageAndStillReadsTheHeader
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(result.response, message);
+    EXPECT_EQ(result.status, status);
     EXPECT_TRUE(result.body.empty());
     EXPECT_TRUE(server.gzipped);
     EXPECT_EQ(server.fileName, "x.zip");
@@ -176,6 +214,7 @@ TEST_F(TransferTest, ConnectionFailuresNameTheHost) {
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.failed);
   EXPECT_EQ(result.response, "Can't connect to server gone.test");
+  EXPECT_EQ(result.status, 0);
   EXPECT_EQ(server.fileName, "");
 
   // A refused connection, straight to a port nobody listens on.
@@ -207,11 +246,13 @@ TEST_F(TransferTest, GzipAnswerIsInflatedByTheWaitNotByTheWorker) {
   Route route = Answer("/gz", 200, "inflated text");
   route.gzip = true;
   Add(route);
-  server.url = "http://sp.test/gz";
   {
-    SendToServerThread thread(server);
+    ExchangeRequest request;
+    request.url = "http://sp.test/gz";
+    SendToServerThread thread(request);
     thread.Join();
-    EXPECT_TRUE(server.gzipped);
+    EXPECT_TRUE(thread.gzipped);
+    EXPECT_FALSE(server.gzipped);  // the worker never writes into a session
     EXPECT_EQ(thread.response, "");
     EXPECT_EQ(thread.body, sitesim::GzipCompress("inflated text"));
   }
@@ -232,9 +273,9 @@ TEST_F(TransferTest, DamagedGzipRaisesToTheCallerWithoutHalfText) {
     route.headers = {{"Content-Encoding", "gzip"}};
     Add(route);
     server.url = "http://sp.test/bad";
-    SendToServerThread thread(server);
-    EXPECT_THROW(WaitForTransfer(server, &thread), CryptoPP::Exception);
-    EXPECT_EQ(thread.response, "");
+    const auto thread = StartExchange(server);
+    EXPECT_THROW(WaitForTransfer(server, thread.get()), CryptoPP::Exception);
+    EXPECT_EQ(thread->response, "");
   }
 }
 
@@ -246,11 +287,12 @@ TEST_F(TransferTest, AbortDuringASlowBodyStopsTheWorkerAtItsNextCheck) {
     if (message.msg == WM_SUBS_STATUS && message.lParam == 0) server.aborted = true;
   };
   server.url = "http://sp.test/slow";
-  SendToServerThread thread(server);
-  EXPECT_FALSE(WaitForTransfer(server, &thread, std::chrono::seconds(20)));
-  EXPECT_TRUE(thread.IsDone());
-  EXPECT_FALSE(thread.failed);  // what was read counts, but the wait still says no
-  EXPECT_LT(thread.body.size(), 2000u);
+  const auto thread = StartExchange(server);
+  EXPECT_FALSE(WaitForTransfer(server, thread.get(), std::chrono::seconds(20)));
+  EXPECT_TRUE(thread->IsDone());
+  EXPECT_FALSE(thread->failed);  // what was read counts, but the wait still says no
+  EXPECT_LT(thread->body.size(), 2000u);
+  EXPECT_EQ(server.fileName, "< unknown >");  // a worker that finished still teaches the session
   EXPECT_FALSE(target.HasLine("The server timed out waiting for the request..."));
 }
 
@@ -261,13 +303,13 @@ TEST_F(TransferTest, AbortWhileTheServerNeverAnswersGivesUpAfterTheLimit) {
   server.url = "http://sp.test/hang";
   server.aborted = true;
   {
-    SendToServerThread thread(server);
-    EXPECT_FALSE(WaitForTransfer(server, &thread, std::chrono::milliseconds(100)));
-    EXPECT_TRUE(thread.IsAbandoned());
-    EXPECT_EQ(server.hInternet, nullptr);
+    const auto thread = StartExchange(server);
+    EXPECT_FALSE(WaitForTransfer(server, thread.get(), std::chrono::milliseconds(100)));
+    EXPECT_TRUE(thread->IsAbandoned());
     // The session is the window's again: the abandoned worker must not write into it.
     server.fileName = "mine";
   }
+  // The server never answers: only the closed exchange lets the worker end.
   EXPECT_TRUE(SendToServerThread::WaitForNoWorkers(std::chrono::seconds(10)));
   EXPECT_EQ(server.fileName, "mine");
   EXPECT_EQ(std::count(target.lines.begin(), target.lines.end(),
@@ -279,8 +321,8 @@ TEST_F(TransferTest, LineBreaksInRefererNeverStartAHeader) {
   Add(Answer("/r", 200, "ok"));
   server.url = "http://sp.test/r";
   server.referer = "http://sp.test/\r\nX-Injected: 1";
-  SendToServerThread thread(server);
-  ASSERT_TRUE(WaitForTransfer(server, &thread));
+  const auto thread = StartExchange(server);
+  ASSERT_TRUE(WaitForTransfer(server, thread.get()));
   const auto request = LastRequest();
   EXPECT_EQ(request.Header("X-Injected"), "");
   EXPECT_EQ(request.Header("Referer"), "http://sp.test/X-Injected: 1");

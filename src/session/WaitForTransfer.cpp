@@ -1,5 +1,6 @@
-#include "transfer/WaitForTransfer.h"
+#include "session/WaitForTransfer.h"
 
+#include "session/SessionExchange.h"
 #include "session/SubsServer.h"
 #include "transfer/GZBuffer.h"
 #include "transfer/SendToServerThread.h"
@@ -22,16 +23,14 @@ bool AbortTransfer(SubsServer& server, SendToServerThread& thread,
     thread.WaitDone(kPollPeriod);
     if (thread.IsDone()) break;
     if (std::chrono::steady_clock::now() - start > limit) {
-      // Give the worker up before touching the handle it shares with the session; from here
-      // on it writes nothing back, and closing the handle makes its exchange end.
+      // From here on the worker writes nothing back, and its exchange is closed so it ends.
       thread.Abandon();
-      if (server.hInternet) server.hInternet->Close();
-      server.hInternet.reset();
       ReportStatus(server, "The server timed out waiting for the request...", 100);
       PumpWindow(server);
       return false;
     }
   }
+  LearnFromAnswer(server, thread);
   return false;
 }
 
@@ -46,7 +45,8 @@ bool WaitForTransfer(SubsServer& server, SendToServerThread* thread,
     if (server.aborted)
       return AbortTransfer(server, *thread, abortLimit.value_or(server.abortLimit));
   }
-  if (server.gzipped && !thread->failed) {
+  LearnFromAnswer(server, *thread);
+  if (thread->gzipped && !thread->failed) {
     GZBuffer inflated;
     inflated.Inflate(thread->body.data(), thread->body.size());
     thread->response = inflated.Text();
