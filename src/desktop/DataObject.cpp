@@ -20,7 +20,7 @@ HGlobal CopyToFixedBlock(HGlobal source) {
     return nullptr;
   }
   const std::size_t size = source->Size();
-  HGlobal copy = GlobalBlock::Allocate(GMEM_FIXED, size);
+  HGlobal copy = GlobalBlock::Allocate(kBlockFixed, size);
   if (copy == nullptr || size == 0) {
     return copy;
   }
@@ -42,10 +42,10 @@ template <class Object, class Interface, class... Args>
 HRESULT Build(Interface** out, Args&&... args) {
   try {
     *out = new Object(std::forward<Args>(args)...);
-    return S_OK;
+    return kResultOk;
   } catch (const std::bad_alloc&) {
     *out = nullptr;
-    return E_OUTOFMEMORY;
+    return kOutOfMemory;
   }
 }
 
@@ -53,18 +53,18 @@ HRESULT Build(Interface** out, Args&&... args) {
 template <class Interface>
 HRESULT HandOut(Interface* self, Iid own, Iid iid, void** out) {
   if (out == nullptr) {
-    return E_INVALIDARG;
+    return kInvalidArgument;
   }
-  if (iid == IID_IUnknown) {
+  if (iid == kIidUnknown) {
     *out = static_cast<IUnknown*>(self);
   } else if (iid == own) {
     *out = self;
   } else {
     *out = nullptr;
-    return E_NOINTERFACE;
+    return kNoInterface;
   }
   self->AddRef();
-  return S_OK;
+  return kResultOk;
 }
 
 std::uint32_t Increment(std::atomic<std::uint32_t>& refs) {
@@ -87,13 +87,13 @@ GlobalBlock::GlobalBlock(std::unique_ptr<std::byte[]> bytes, std::size_t size,
 GlobalBlock* GlobalBlock::Allocate(std::uint32_t flags, std::size_t size) noexcept {
   std::unique_ptr<std::byte[]> bytes;
   if (size > 0) {
-    bytes.reset((flags & GMEM_ZEROINIT) != 0 ? new (std::nothrow) std::byte[size]()
-                                             : new (std::nothrow) std::byte[size]);
+    bytes.reset((flags & kBlockZeroInit) != 0 ? new (std::nothrow) std::byte[size]()
+                                              : new (std::nothrow) std::byte[size]);
     if (!bytes) {
       return nullptr;
     }
   }
-  return new (std::nothrow) GlobalBlock(std::move(bytes), size, (flags & GMEM_MOVEABLE) != 0);
+  return new (std::nothrow) GlobalBlock(std::move(bytes), size, (flags & kBlockMovable) != 0);
 }
 
 void GlobalBlock::Free(GlobalBlock* block) noexcept { delete block; }
@@ -138,7 +138,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-CLIPFORMAT RegisterClipboardFormat(const std::string& name) {
+CLIPFORMAT RegisterFormatName(const std::string& name) {
   if (name.empty()) {
     return 0;
   }
@@ -191,10 +191,10 @@ void ReleaseStgMedium(STGMEDIUM* medium) noexcept {
   }
   if (medium->pUnkForRelease != nullptr) {
     medium->pUnkForRelease->Release();
-  } else if (medium->tymed == TYMED_HGLOBAL) {
+  } else if (medium->tymed == kMediumBlock) {
     GlobalBlock::Free(medium->hGlobal);
   }
-  *medium = STGMEDIUM{TYMED_NULL, nullptr, nullptr};
+  *medium = STGMEDIUM{kMediumNone, nullptr, nullptr};
 }
 
 // ---- Live objects -------------------------------------------------------------------------
@@ -211,7 +211,7 @@ CDataObject::CDataObject(const FORMATETC* formats, const STGMEDIUM* media, std::
     : formats_(formats, formats + count), media_(media, media + count) {}
 
 HRESULT CDataObject::QueryInterface(Iid iid, void** out) {
-  return HandOut<IDataObject>(this, IID_IDataObject, iid, out);
+  return HandOut<IDataObject>(this, kIidDataObject, iid, out);
 }
 
 std::uint32_t CDataObject::AddRef() { return Increment(refs_); }
@@ -235,57 +235,57 @@ int CDataObject::Lookup(const FORMATETC& request) const {
 
 HRESULT CDataObject::GetData(const FORMATETC* request, STGMEDIUM* medium) {
   if (request == nullptr || medium == nullptr) {
-    return E_INVALIDARG;
+    return kInvalidArgument;
   }
   const int index = Lookup(*request);
   if (index < 0) {
-    return DV_E_FORMATETC;
+    return kBadFormat;
   }
   *medium = STGMEDIUM{formats_[index].tymed, nullptr, nullptr};
-  if (medium->tymed != TYMED_HGLOBAL) {
-    return DV_E_FORMATETC;
+  if (medium->tymed != kMediumBlock) {
+    return kBadFormat;
   }
   medium->hGlobal = CopyToFixedBlock(media_[index].hGlobal);
   if (medium->hGlobal == nullptr) {
-    medium->tymed = TYMED_NULL;
-    return E_OUTOFMEMORY;
+    medium->tymed = kMediumNone;
+    return kOutOfMemory;
   }
-  return S_OK;
+  return kResultOk;
 }
 
-HRESULT CDataObject::GetDataHere(const FORMATETC*, STGMEDIUM*) { return DV_E_FORMATETC; }
+HRESULT CDataObject::GetDataHere(const FORMATETC*, STGMEDIUM*) { return kBadFormat; }
 
 HRESULT CDataObject::QueryGetData(const FORMATETC* request) {
   if (request == nullptr) {
-    return E_INVALIDARG;
+    return kInvalidArgument;
   }
-  return Lookup(*request) < 0 ? DV_E_FORMATETC : S_OK;
+  return Lookup(*request) < 0 ? kBadFormat : kResultOk;
 }
 
 HRESULT CDataObject::GetCanonicalFormatEtc(const FORMATETC*, FORMATETC* out) {
   if (out == nullptr) {
-    return E_INVALIDARG;
+    return kInvalidArgument;
   }
   out->ptd = nullptr;
-  return E_NOTIMPL;
+  return kNotImplemented;
 }
 
-HRESULT CDataObject::SetData(const FORMATETC*, STGMEDIUM*, bool) { return E_NOTIMPL; }
+HRESULT CDataObject::SetData(const FORMATETC*, STGMEDIUM*, bool) { return kNotImplemented; }
 
 HRESULT CDataObject::EnumFormatEtc(std::uint32_t direction, IEnumFORMATETC** out) {
-  if (direction != DATADIR_GET) {
-    return E_NOTIMPL;
+  if (direction != kDirectionGet) {
+    return kNotImplemented;
   }
   return CreateEnumFormatEtc(static_cast<std::uint32_t>(formats_.size()), formats_.data(), out);
 }
 
 HRESULT CDataObject::DAdvise(const FORMATETC*, std::uint32_t, IAdviseSink*, std::uint32_t*) {
-  return OLE_E_ADVISENOTSUPPORTED;
+  return kAdviseNotSupported;
 }
 
-HRESULT CDataObject::DUnadvise(std::uint32_t) { return OLE_E_ADVISENOTSUPPORTED; }
+HRESULT CDataObject::DUnadvise(std::uint32_t) { return kAdviseNotSupported; }
 
-HRESULT CDataObject::EnumDAdvise(IEnumSTATDATA**) { return OLE_E_ADVISENOTSUPPORTED; }
+HRESULT CDataObject::EnumDAdvise(IEnumSTATDATA**) { return kAdviseNotSupported; }
 
 // ---- CEnumFormatEtc -----------------------------------------------------------------------
 
@@ -307,7 +307,7 @@ CEnumFormatEtc::CEnumFormatEtc(const FORMATETC* formats, std::uint32_t count) {
 }
 
 HRESULT CEnumFormatEtc::QueryInterface(Iid iid, void** out) {
-  return HandOut<IEnumFORMATETC>(this, IID_IEnumFORMATETC, iid, out);
+  return HandOut<IEnumFORMATETC>(this, kIidEnumFormatEtc, iid, out);
 }
 
 std::uint32_t CEnumFormatEtc::AddRef() { return Increment(refs_); }
@@ -322,7 +322,7 @@ std::uint32_t CEnumFormatEtc::Release() {
 
 HRESULT CEnumFormatEtc::Next(std::uint32_t count, FORMATETC* out, std::uint32_t* fetched) {
   if (count == 0 || out == nullptr) {
-    return E_INVALIDARG;
+    return kInvalidArgument;
   }
   std::uint32_t copied = 0;
   while (cursor_ < formats_.size() && copied < count) {
@@ -337,7 +337,7 @@ HRESULT CEnumFormatEtc::Next(std::uint32_t count, FORMATETC* out, std::uint32_t*
       if (fetched != nullptr) {
         *fetched = 0;
       }
-      return E_OUTOFMEMORY;
+      return kOutOfMemory;
     }
     out[copied++] = entry;
     ++cursor_;
@@ -345,23 +345,23 @@ HRESULT CEnumFormatEtc::Next(std::uint32_t count, FORMATETC* out, std::uint32_t*
   if (fetched != nullptr) {
     *fetched = copied;
   }
-  return copied == count ? S_OK : S_FALSE;
+  return copied == count ? kResultOk : kResultFalse;
 }
 
 HRESULT CEnumFormatEtc::Skip(std::uint32_t count) {
   const std::size_t room = std::numeric_limits<std::size_t>::max() - cursor_;
   cursor_ = count > room ? std::numeric_limits<std::size_t>::max() : cursor_ + count;
-  return cursor_ > formats_.size() ? S_FALSE : S_OK;
+  return cursor_ > formats_.size() ? kResultFalse : kResultOk;
 }
 
 HRESULT CEnumFormatEtc::Reset() {
   cursor_ = 0;
-  return S_OK;
+  return kResultOk;
 }
 
 HRESULT CEnumFormatEtc::Clone(IEnumFORMATETC** out) {
   if (out == nullptr) {
-    return E_INVALIDARG;
+    return kInvalidArgument;
   }
   CEnumFormatEtc* copy = nullptr;
   const HRESULT result =
@@ -377,7 +377,7 @@ HRESULT CEnumFormatEtc::Clone(IEnumFORMATETC** out) {
 // ---- CDropSource --------------------------------------------------------------------------
 
 HRESULT CDropSource::QueryInterface(Iid iid, void** out) {
-  return HandOut<IDropSource>(this, IID_IDropSource, iid, out);
+  return HandOut<IDropSource>(this, kIidDropSource, iid, out);
 }
 
 std::uint32_t CDropSource::AddRef() { return Increment(refs_); }
@@ -392,44 +392,44 @@ std::uint32_t CDropSource::Release() {
 
 HRESULT CDropSource::QueryContinueDrag(bool escapePressed, std::uint32_t keyState) {
   if (escapePressed) {
-    return DRAGDROP_S_CANCEL;
+    return kDragCancel;
   }
-  if ((keyState & (MK_LBUTTON | MK_RBUTTON)) == 0) {
-    return DRAGDROP_S_DROP;
+  if ((keyState & (kLeftButton | kRightButton)) == 0) {
+    return kDragDrop;
   }
-  return S_OK;
+  return kResultOk;
 }
 
-HRESULT CDropSource::GiveFeedback(std::uint32_t) { return DRAGDROP_S_USEDEFAULTCURSORS; }
+HRESULT CDropSource::GiveFeedback(std::uint32_t) { return kDragUseDefaultCursors; }
 
 // ---- Factories ----------------------------------------------------------------------------
 
 HRESULT CreateDataObject(const FORMATETC* formats, const STGMEDIUM* media, std::uint32_t count,
                          IDataObject** out) {
   if (out == nullptr) {
-    return E_INVALIDARG;
+    return kInvalidArgument;
   }
   if (count > 0 && (formats == nullptr || media == nullptr)) {
     *out = nullptr;
-    return E_INVALIDARG;
+    return kInvalidArgument;
   }
   return Build<CDataObject>(out, formats, media, count);
 }
 
 HRESULT CreateEnumFormatEtc(std::uint32_t count, const FORMATETC* formats, IEnumFORMATETC** out) {
   if (out == nullptr) {
-    return E_INVALIDARG;
+    return kInvalidArgument;
   }
   if (count == 0 || formats == nullptr) {
     *out = nullptr;
-    return E_INVALIDARG;
+    return kInvalidArgument;
   }
   return Build<CEnumFormatEtc>(out, formats, count);
 }
 
 HRESULT CreateDropSource(IDropSource** out) {
   if (out == nullptr) {
-    return E_INVALIDARG;
+    return kInvalidArgument;
   }
   return Build<CDropSource>(out);
 }

@@ -19,53 +19,53 @@ using HRESULT = std::int32_t;
 
 constexpr HRESULT MakeResult(std::uint32_t bits) { return static_cast<HRESULT>(bits); }
 
-constexpr HRESULT S_OK = MakeResult(0x00000000u);
-constexpr HRESULT S_FALSE = MakeResult(0x00000001u);
-constexpr HRESULT E_NOTIMPL = MakeResult(0x80004001u);
-constexpr HRESULT E_NOINTERFACE = MakeResult(0x80004002u);
-constexpr HRESULT E_OUTOFMEMORY = MakeResult(0x8007000Eu);
-constexpr HRESULT E_INVALIDARG = MakeResult(0x80070057u);
-constexpr HRESULT OLE_E_ADVISENOTSUPPORTED = MakeResult(0x80040003u);
-constexpr HRESULT DV_E_FORMATETC = MakeResult(0x80040064u);
-constexpr HRESULT DV_E_TYMED = MakeResult(0x80040069u);
-constexpr HRESULT DRAGDROP_S_DROP = MakeResult(0x00040100u);
-constexpr HRESULT DRAGDROP_S_CANCEL = MakeResult(0x00040101u);
-constexpr HRESULT DRAGDROP_S_USEDEFAULTCURSORS = MakeResult(0x00040102u);
-constexpr HRESULT DATA_S_SAMEFORMATETC = MakeResult(0x00040130u);
+constexpr HRESULT kResultOk = MakeResult(0x00000000u);
+constexpr HRESULT kResultFalse = MakeResult(0x00000001u);
+constexpr HRESULT kNotImplemented = MakeResult(0x80004001u);
+constexpr HRESULT kNoInterface = MakeResult(0x80004002u);
+constexpr HRESULT kOutOfMemory = MakeResult(0x8007000Eu);
+constexpr HRESULT kInvalidArgument = MakeResult(0x80070057u);
+constexpr HRESULT kAdviseNotSupported = MakeResult(0x80040003u);
+constexpr HRESULT kBadFormat = MakeResult(0x80040064u);
+constexpr HRESULT kBadMedium = MakeResult(0x80040069u);
+constexpr HRESULT kDragDrop = MakeResult(0x00040100u);
+constexpr HRESULT kDragCancel = MakeResult(0x00040101u);
+constexpr HRESULT kDragUseDefaultCursors = MakeResult(0x00040102u);
+constexpr HRESULT kSameFormat = MakeResult(0x00040130u);
 
 // ---- Interface ids ------------------------------------------------------------------------
 
 enum Iid : std::uint32_t {
-  IID_IUnknown = 1,
-  IID_IDataObject,
-  IID_IEnumFORMATETC,
-  IID_IDropSource,
+  kIidUnknown = 1,
+  kIidDataObject,
+  kIidEnumFormatEtc,
+  kIidDropSource,
 };
 
 // ---- Flags --------------------------------------------------------------------------------
 
-constexpr std::uint32_t TYMED_NULL = 0;
-constexpr std::uint32_t TYMED_HGLOBAL = 1;
-constexpr std::uint32_t TYMED_FILE = 2;
-constexpr std::uint32_t TYMED_ISTREAM = 4;
+constexpr std::uint32_t kMediumNone = 0;
+constexpr std::uint32_t kMediumBlock = 1;
+constexpr std::uint32_t kMediumFile = 2;
+constexpr std::uint32_t kMediumStream = 4;
 
-constexpr std::uint32_t DVASPECT_CONTENT = 1;
+constexpr std::uint32_t kAspectContent = 1;
 
-constexpr std::uint32_t DATADIR_GET = 1;
-constexpr std::uint32_t DATADIR_SET = 2;
+constexpr std::uint32_t kDirectionGet = 1;
+constexpr std::uint32_t kDirectionSet = 2;
 
-constexpr std::uint32_t MK_LBUTTON = 0x0001;
-constexpr std::uint32_t MK_RBUTTON = 0x0002;
+constexpr std::uint32_t kLeftButton = 0x0001;
+constexpr std::uint32_t kRightButton = 0x0002;
 
-constexpr std::uint32_t DROPEFFECT_NONE = 0;
-constexpr std::uint32_t DROPEFFECT_COPY = 1;
-constexpr std::uint32_t DROPEFFECT_MOVE = 2;
+constexpr std::uint32_t kDropNone = 0;
+constexpr std::uint32_t kDropCopy = 1;
+constexpr std::uint32_t kDropMove = 2;
 
 // ---- Global memory blocks -----------------------------------------------------------------
 
-constexpr std::uint32_t GMEM_FIXED = 0x0000;
-constexpr std::uint32_t GMEM_MOVEABLE = 0x0002;
-constexpr std::uint32_t GMEM_ZEROINIT = 0x0040;
+constexpr std::uint32_t kBlockFixed = 0x0000;
+constexpr std::uint32_t kBlockMovable = 0x0002;
+constexpr std::uint32_t kBlockZeroInit = 0x0040;
 
 // A byte block passed between the data object and a receiver, which frees the copies it gets.
 // A movable block counts its locks; a fixed one is always at hand.
@@ -106,7 +106,7 @@ using CLIPFORMAT = std::uint16_t;
 // The process-wide number of a named format, the same for every call with that name (names
 // compare without regard to ASCII case); numbers start at 0xC000. 0 for an empty name or when
 // the numbers are used up.
-CLIPFORMAT RegisterClipboardFormat(const std::string& name);
+CLIPFORMAT RegisterFormatName(const std::string& name);
 // The registered name, or "" for a number never handed out.
 std::string ClipboardFormatName(CLIPFORMAT format);
 
@@ -294,8 +294,8 @@ class CDropSource final : public IDropSource, private ComObjectTally {
 };
 
 // ---- Factories ----------------------------------------------------------------------------
-// Each gives E_INVALIDARG for a null out pointer (and for a missing array behind a non-zero
-// count), E_OUTOFMEMORY when the object cannot be built, else S_OK with a new object holding
+// Each gives kInvalidArgument for a null out pointer (and for a missing array behind a non-zero
+// count), kOutOfMemory when the object cannot be built, else kResultOk with a new object holding
 // one reference.
 
 HRESULT CreateDataObject(const FORMATETC* formats, const STGMEDIUM* media, std::uint32_t count,

@@ -37,7 +37,7 @@ void FillDescriptorBlock(std::byte* block, const std::string& name, std::uint64_
 }
 
 HGlobal DescriptorBlock() {
-  HGlobal block = GlobalBlock::Allocate(GMEM_MOVEABLE | GMEM_ZEROINIT, kFileGroupDescriptorWSize);
+  HGlobal block = GlobalBlock::Allocate(kBlockMovable | kBlockZeroInit, kFileGroupDescriptorWSize);
   if (block == nullptr) {
     return nullptr;
   }
@@ -50,7 +50,7 @@ HGlobal DescriptorBlock() {
 
 HGlobal ContentsBlock() {
   const std::string text = PlaceholderContents();
-  HGlobal block = GlobalBlock::Allocate(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
+  HGlobal block = GlobalBlock::Allocate(kBlockMovable | kBlockZeroInit, text.size() + 1);
   if (block == nullptr) {
     return nullptr;
   }
@@ -62,7 +62,7 @@ HGlobal ContentsBlock() {
 }
 
 FORMATETC HGlobalFormat(const char* name) {
-  return FORMATETC{RegisterClipboardFormat(name), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  return FORMATETC{RegisterFormatName(name), nullptr, kAspectContent, -1, kMediumBlock};
 }
 
 }  // namespace
@@ -72,8 +72,8 @@ std::string PlaceholderFileName() { return kPlaceholderName; }
 std::string PlaceholderContents() { return kPlaceholderText; }
 
 DragPayload::DragPayload() {
-  media_[0] = STGMEDIUM{TYMED_HGLOBAL, DescriptorBlock(), nullptr};
-  media_[1] = STGMEDIUM{TYMED_HGLOBAL, ContentsBlock(), nullptr};
+  media_[0] = STGMEDIUM{kMediumBlock, DescriptorBlock(), nullptr};
+  media_[1] = STGMEDIUM{kMediumBlock, ContentsBlock(), nullptr};
   formats_[0] = HGlobalFormat(kFileGroupDescriptorWFormat);
   formats_[1] = HGlobalFormat(kFileContentsFormat);
 }

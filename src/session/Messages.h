@@ -11,12 +11,14 @@ namespace orvane {
 struct SubsServer;
 
 // Message numbers and parameter encodings are those of the window protocol: a progress
-// report carries 0x0065 in the high word of wParam and the percentage in the low word.
-constexpr uint32_t WM_USER = 0x0400;
-constexpr uint32_t WM_APP = 0x8000;
-constexpr uint32_t WM_SUBS_STATUS = WM_USER + 100;  // 1124
-constexpr uint32_t WM_MOVIE_ADDED = WM_APP + 101;   // 0x8065
-constexpr uint32_t WM_SUBS_COUNT = WM_APP + 102;    // 0x8066
+// report carries 0x0065 in the high word of wParam and the percentage in the low word. The
+// two bases are the first numbers the system leaves to a window class's own messages and to
+// the application's.
+constexpr uint32_t kUserMessageBase = 0x0400;
+constexpr uint32_t kAppMessageBase = 0x8000;
+constexpr uint32_t WM_SUBS_STATUS = kUserMessageBase + 100;  // 1124
+constexpr uint32_t WM_MOVIE_ADDED = kAppMessageBase + 101;   // 0x8065
+constexpr uint32_t WM_SUBS_COUNT = kAppMessageBase + 102;    // 0x8066
 
 constexpr uintptr_t kProgressMark = 0x00650000;
 

@@ -56,10 +56,10 @@ class SubsMouseHook : public QObject {
 
 // A whole block of the format the data object offers, or nothing.
 std::optional<std::string> BlockOf(IDataObject& data, const char* format) {
-  const FORMATETC request{RegisterClipboardFormat(format), nullptr, DVASPECT_CONTENT, -1,
-                          TYMED_HGLOBAL};
+  const FORMATETC request{RegisterFormatName(format), nullptr, kAspectContent, -1, kMediumBlock};
   STGMEDIUM medium{};
-  if (data.GetData(&request, &medium) != S_OK || medium.hGlobal == nullptr) return std::nullopt;
+  if (data.GetData(&request, &medium) != kResultOk || medium.hGlobal == nullptr)
+    return std::nullopt;
   std::string bytes(medium.hGlobal->Size(), '\0');
   if (const void* at = medium.hGlobal->Lock()) {
     std::memcpy(bytes.data(), at, bytes.size());
@@ -152,8 +152,8 @@ void TForm1::StartDragOut() {
   DragPayload payload;
   IDropSource* source = nullptr;
   IDataObject* data = nullptr;
-  if (payload.Complete() && CreateDropSource(&source) == S_OK &&
-      CreateDataObject(payload.Formats(), payload.Media(), payload.Count(), &data) == S_OK) {
+  if (payload.Complete() && CreateDropSource(&source) == kResultOk &&
+      CreateDataObject(payload.Formats(), payload.Media(), payload.Count(), &data) == kResultOk) {
     if (const std::optional<QString> path = WriteOfferedFile(*this, *data)) RunDrag(*this, *path);
   }
   if (data != nullptr) data->Release();

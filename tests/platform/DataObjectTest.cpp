@@ -53,7 +53,7 @@ class DragObjects : public ::testing::Test {
   void SetUp() override {
     liveBefore_ = LiveComObjectCount();
     ASSERT_EQ(CreateDataObject(payload_.Formats(), payload_.Media(), payload_.Count(), &data_),
-              S_OK);
+              kResultOk);
   }
   void TearDown() override {
     if (data_ != nullptr) {
@@ -63,7 +63,7 @@ class DragObjects : public ::testing::Test {
   }
 
   FORMATETC Request(CLIPFORMAT format, std::uint32_t tymed, std::int32_t lindex = -1,
-                    std::uint32_t aspect = DVASPECT_CONTENT, DVTARGETDEVICE* ptd = nullptr) {
+                    std::uint32_t aspect = kAspectContent, DVTARGETDEVICE* ptd = nullptr) {
     return FORMATETC{format, ptd, aspect, lindex, tymed};
   }
   CLIPFORMAT Descriptor() const { return payload_.Formats()[0].cfFormat; }
@@ -71,7 +71,7 @@ class DragObjects : public ::testing::Test {
 
   IEnumFORMATETC* Enumerator() {
     IEnumFORMATETC* formats = nullptr;
-    EXPECT_EQ(data_->EnumFormatEtc(DATADIR_GET, &formats), S_OK);
+    EXPECT_EQ(data_->EnumFormatEtc(kDirectionGet, &formats), kResultOk);
     return formats;
   }
 
@@ -89,26 +89,26 @@ TEST_F(DragObjects, GetDataMatchesByTymedFormatAndAspectOnly) {
     int entry;
   };
   const Case cases[] = {
-      {"descriptor", Request(Descriptor(), TYMED_HGLOBAL), S_OK, 0},
-      {"contents as the shell asks", Request(Contents(), TYMED_HGLOBAL, 0), S_OK, 1},
+      {"descriptor", Request(Descriptor(), kMediumBlock), kResultOk, 0},
+      {"contents as the shell asks", Request(Contents(), kMediumBlock, 0), kResultOk, 1},
       {"contents for a device",
-       Request(Contents(), TYMED_HGLOBAL, 3, DVASPECT_CONTENT, device.record()), S_OK, 1},
-      {"stream or block", Request(Contents(), TYMED_HGLOBAL | TYMED_ISTREAM), S_OK, 1},
-      {"stream only", Request(Contents(), TYMED_ISTREAM), DV_E_FORMATETC, -1},
-      {"file only", Request(Descriptor(), TYMED_FILE), DV_E_FORMATETC, -1},
-      {"icon aspect", Request(Contents(), TYMED_HGLOBAL, -1, kDvaspectIcon), DV_E_FORMATETC, -1},
-      {"format not offered", Request(kCfText, TYMED_HGLOBAL), DV_E_FORMATETC, -1},
+       Request(Contents(), kMediumBlock, 3, kAspectContent, device.record()), kResultOk, 1},
+      {"stream or block", Request(Contents(), kMediumBlock | kMediumStream), kResultOk, 1},
+      {"stream only", Request(Contents(), kMediumStream), kBadFormat, -1},
+      {"file only", Request(Descriptor(), kMediumFile), kBadFormat, -1},
+      {"icon aspect", Request(Contents(), kMediumBlock, -1, kDvaspectIcon), kBadFormat, -1},
+      {"format not offered", Request(kCfText, kMediumBlock), kBadFormat, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(data_->QueryGetData(&c.request), c.result == S_OK ? S_OK : DV_E_FORMATETC);
-    STGMEDIUM medium{TYMED_NULL, nullptr, nullptr};
+    EXPECT_EQ(data_->QueryGetData(&c.request), c.result == kResultOk ? kResultOk : kBadFormat);
+    STGMEDIUM medium{kMediumNone, nullptr, nullptr};
     ASSERT_EQ(data_->GetData(&c.request, &medium), c.result);
     if (c.entry < 0) {
       continue;
     }
     const HGlobal stored = payload_.Media()[c.entry].hGlobal;
-    EXPECT_EQ(medium.tymed, TYMED_HGLOBAL);
+    EXPECT_EQ(medium.tymed, kMediumBlock);
     EXPECT_EQ(medium.pUnkForRelease, nullptr);
     ASSERT_NE(medium.hGlobal, nullptr);
     EXPECT_NE(medium.hGlobal, stored);
@@ -120,10 +120,10 @@ TEST_F(DragObjects, GetDataMatchesByTymedFormatAndAspectOnly) {
 }
 
 TEST_F(DragObjects, StoredBlocksStayUnlockedAndOwnedByThePayload) {
-  const FORMATETC request = Request(Contents(), TYMED_HGLOBAL);
+  const FORMATETC request = Request(Contents(), kMediumBlock);
   STGMEDIUM first{}, second{};
-  ASSERT_EQ(data_->GetData(&request, &first), S_OK);
-  ASSERT_EQ(data_->GetData(&request, &second), S_OK);
+  ASSERT_EQ(data_->GetData(&request, &first), kResultOk);
+  ASSERT_EQ(data_->GetData(&request, &second), kResultOk);
   EXPECT_NE(first.hGlobal, second.hGlobal);
   EXPECT_EQ(payload_.Media()[1].hGlobal->LockCount(), 0u);
   ReleaseStgMedium(&first);
@@ -131,36 +131,36 @@ TEST_F(DragObjects, StoredBlocksStayUnlockedAndOwnedByThePayload) {
 }
 
 TEST(DataObject, OffersOnlyBlocksEvenWhenAnotherMediumMatches) {
-  FORMATETC format{kCfText, nullptr, DVASPECT_CONTENT, -1, TYMED_FILE};
-  STGMEDIUM medium{TYMED_FILE, nullptr, nullptr};
+  FORMATETC format{kCfText, nullptr, kAspectContent, -1, kMediumFile};
+  STGMEDIUM medium{kMediumFile, nullptr, nullptr};
   IDataObject* data = nullptr;
-  ASSERT_EQ(CreateDataObject(&format, &medium, 1, &data), S_OK);
-  EXPECT_EQ(data->QueryGetData(&format), S_OK);
+  ASSERT_EQ(CreateDataObject(&format, &medium, 1, &data), kResultOk);
+  EXPECT_EQ(data->QueryGetData(&format), kResultOk);
   STGMEDIUM out{};
-  EXPECT_EQ(data->GetData(&format, &out), DV_E_FORMATETC);
+  EXPECT_EQ(data->GetData(&format, &out), kBadFormat);
   EXPECT_EQ(out.hGlobal, nullptr);
   EXPECT_EQ(data->Release(), 0u);
 }
 
 TEST_F(DragObjects, RemainingOperationsDeclineAsDesigned) {
-  FORMATETC request = Request(Contents(), TYMED_HGLOBAL);
+  FORMATETC request = Request(Contents(), kMediumBlock);
   STGMEDIUM medium{};
-  EXPECT_EQ(data_->GetDataHere(&request, &medium), DV_E_FORMATETC);
-  EXPECT_EQ(data_->SetData(&request, &medium, true), E_NOTIMPL);
+  EXPECT_EQ(data_->GetDataHere(&request, &medium), kBadFormat);
+  EXPECT_EQ(data_->SetData(&request, &medium, true), kNotImplemented);
 
   Device device;
-  FORMATETC canonical = Request(Contents(), TYMED_HGLOBAL, -1, DVASPECT_CONTENT, device.record());
-  EXPECT_EQ(data_->GetCanonicalFormatEtc(&request, &canonical), E_NOTIMPL);
+  FORMATETC canonical = Request(Contents(), kMediumBlock, -1, kAspectContent, device.record());
+  EXPECT_EQ(data_->GetCanonicalFormatEtc(&request, &canonical), kNotImplemented);
   EXPECT_EQ(canonical.ptd, nullptr);
 
   IEnumFORMATETC* formats = nullptr;
-  EXPECT_EQ(data_->EnumFormatEtc(DATADIR_SET, &formats), E_NOTIMPL);
+  EXPECT_EQ(data_->EnumFormatEtc(kDirectionSet, &formats), kNotImplemented);
   EXPECT_EQ(formats, nullptr);
 
   std::uint32_t connection = 0;
-  EXPECT_EQ(data_->DAdvise(&request, 0, nullptr, &connection), OLE_E_ADVISENOTSUPPORTED);
-  EXPECT_EQ(data_->DUnadvise(1), OLE_E_ADVISENOTSUPPORTED);
-  EXPECT_EQ(data_->EnumDAdvise(nullptr), OLE_E_ADVISENOTSUPPORTED);
+  EXPECT_EQ(data_->DAdvise(&request, 0, nullptr, &connection), kAdviseNotSupported);
+  EXPECT_EQ(data_->DUnadvise(1), kAdviseNotSupported);
+  EXPECT_EQ(data_->EnumDAdvise(nullptr), kAdviseNotSupported);
 }
 
 TEST_F(DragObjects, EnumeratorYieldsBothFormatsInOrder) {
@@ -168,21 +168,21 @@ TEST_F(DragObjects, EnumeratorYieldsBothFormatsInOrder) {
   ASSERT_NE(formats, nullptr);
   FORMATETC got[5]{};
   std::uint32_t fetched = 99;
-  EXPECT_EQ(formats->Next(5, got, &fetched), S_FALSE);
+  EXPECT_EQ(formats->Next(5, got, &fetched), kResultFalse);
   ASSERT_EQ(fetched, 2u);
   EXPECT_EQ(got[0].cfFormat, Descriptor());
   EXPECT_EQ(got[1].cfFormat, Contents());
   for (const FORMATETC& entry : {got[0], got[1]}) {
     EXPECT_EQ(entry.ptd, nullptr);
-    EXPECT_EQ(entry.dwAspect, DVASPECT_CONTENT);
+    EXPECT_EQ(entry.dwAspect, kAspectContent);
     EXPECT_EQ(entry.lindex, -1);
-    EXPECT_EQ(entry.tymed, TYMED_HGLOBAL);
+    EXPECT_EQ(entry.tymed, kMediumBlock);
   }
-  EXPECT_EQ(formats->Next(1, got, &fetched), S_FALSE);
+  EXPECT_EQ(formats->Next(1, got, &fetched), kResultFalse);
   EXPECT_EQ(fetched, 0u);
 
-  EXPECT_EQ(formats->Reset(), S_OK);
-  EXPECT_EQ(formats->Next(2, got, nullptr), S_OK);
+  EXPECT_EQ(formats->Reset(), kResultOk);
+  EXPECT_EQ(formats->Next(2, got, nullptr), kResultOk);
   EXPECT_EQ(formats->Release(), 0u);
 }
 
@@ -192,8 +192,11 @@ TEST_F(DragObjects, SkipMovesTheCursorAndReportsOvershoot) {
     HRESULT result;
     std::uint32_t left;  // entries a Next(5) still gets
   };
-  const Case cases[] = {
-      {0, S_OK, 2}, {1, S_OK, 1}, {2, S_OK, 0}, {3, S_FALSE, 0}, {0xFFFFFFFFu, S_FALSE, 0}};
+  const Case cases[] = {{0, kResultOk, 2},
+                        {1, kResultOk, 1},
+                        {2, kResultOk, 0},
+                        {3, kResultFalse, 0},
+                        {0xFFFFFFFFu, kResultFalse, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skip);
     IEnumFORMATETC* formats = Enumerator();
@@ -201,7 +204,7 @@ TEST_F(DragObjects, SkipMovesTheCursorAndReportsOvershoot) {
     EXPECT_EQ(formats->Skip(c.skip), c.result);
     FORMATETC got[5]{};
     std::uint32_t fetched = 99;
-    EXPECT_EQ(formats->Next(5, got, &fetched), S_FALSE);
+    EXPECT_EQ(formats->Next(5, got, &fetched), kResultFalse);
     EXPECT_EQ(fetched, c.left);
     if (c.left == 1) {
       EXPECT_EQ(got[0].cfFormat, Contents());
@@ -213,19 +216,19 @@ TEST_F(DragObjects, SkipMovesTheCursorAndReportsOvershoot) {
 TEST_F(DragObjects, CloneKeepsTheCursorAndWalksOnItsOwn) {
   IEnumFORMATETC* formats = Enumerator();
   ASSERT_NE(formats, nullptr);
-  ASSERT_EQ(formats->Skip(1), S_OK);
+  ASSERT_EQ(formats->Skip(1), kResultOk);
   IEnumFORMATETC* clone = nullptr;
-  ASSERT_EQ(formats->Clone(&clone), S_OK);
+  ASSERT_EQ(formats->Clone(&clone), kResultOk);
   ASSERT_NE(clone, nullptr);
   EXPECT_NE(clone, formats);
 
   FORMATETC got{};
   std::uint32_t fetched = 0;
-  EXPECT_EQ(clone->Next(1, &got, &fetched), S_OK);
+  EXPECT_EQ(clone->Next(1, &got, &fetched), kResultOk);
   EXPECT_EQ(got.cfFormat, Contents());
-  EXPECT_EQ(clone->Next(1, &got, &fetched), S_FALSE);
+  EXPECT_EQ(clone->Next(1, &got, &fetched), kResultFalse);
 
-  EXPECT_EQ(formats->Next(1, &got, &fetched), S_OK);  // the original did not move
+  EXPECT_EQ(formats->Next(1, &got, &fetched), kResultOk);  // the original did not move
   EXPECT_EQ(got.cfFormat, Contents());
   EXPECT_EQ(clone->Release(), 0u);
   EXPECT_EQ(formats->Release(), 0u);
@@ -236,10 +239,10 @@ TEST_F(DragObjects, NextRejectsAnEmptyRequest) {
   ASSERT_NE(formats, nullptr);
   FORMATETC got{};
   std::uint32_t fetched = 7;
-  EXPECT_EQ(formats->Next(0, &got, &fetched), E_INVALIDARG);
-  EXPECT_EQ(formats->Next(1, nullptr, &fetched), E_INVALIDARG);
+  EXPECT_EQ(formats->Next(0, &got, &fetched), kInvalidArgument);
+  EXPECT_EQ(formats->Next(1, nullptr, &fetched), kInvalidArgument);
   EXPECT_EQ(fetched, 7u);
-  EXPECT_EQ(formats->Next(1, &got, &fetched), S_OK);  // nothing was consumed
+  EXPECT_EQ(formats->Next(1, &got, &fetched), kResultOk);  // nothing was consumed
   EXPECT_EQ(got.cfFormat, Descriptor());
   EXPECT_EQ(formats->Release(), 0u);
 }
@@ -247,13 +250,13 @@ TEST_F(DragObjects, NextRejectsAnEmptyRequest) {
 TEST(EnumFormatEtc, CopiesTargetDevicesForItselfAndForTheCaller) {
   const int liveBefore = LiveComObjectCount();
   Device device;
-  const FORMATETC offered{kCfText, device.record(), DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  const FORMATETC offered{kCfText, device.record(), kAspectContent, -1, kMediumBlock};
   IEnumFORMATETC* formats = nullptr;
-  ASSERT_EQ(CreateEnumFormatEtc(1, &offered, &formats), S_OK);
+  ASSERT_EQ(CreateEnumFormatEtc(1, &offered, &formats), kResultOk);
   std::memset(device.bytes + sizeof(DVTARGETDEVICE), 'x', 4);  // the enumerator kept its own
 
   FORMATETC got{};
-  ASSERT_EQ(formats->Next(1, &got, nullptr), S_OK);
+  ASSERT_EQ(formats->Next(1, &got, nullptr), kResultOk);
   ASSERT_NE(got.ptd, nullptr);
   EXPECT_NE(got.ptd, device.record());
   EXPECT_EQ(got.ptd->tdSize, sizeof device.bytes);
@@ -270,17 +273,17 @@ void CheckReferences(IUnknown* object, Iid own, Iid foreign) {
   EXPECT_EQ(object->Release(), 1u);
 
   void* out = nullptr;
-  ASSERT_EQ(object->QueryInterface(own, &out), S_OK);
+  ASSERT_EQ(object->QueryInterface(own, &out), kResultOk);
   EXPECT_EQ(out, static_cast<void*>(object));
   out = nullptr;
-  ASSERT_EQ(object->QueryInterface(IID_IUnknown, &out), S_OK);
+  ASSERT_EQ(object->QueryInterface(kIidUnknown, &out), kResultOk);
   EXPECT_EQ(static_cast<IUnknown*>(out), object);
   EXPECT_EQ(object->Release(), 2u);  // both answers added one
 
   out = object;
-  EXPECT_EQ(object->QueryInterface(foreign, &out), E_NOINTERFACE);
+  EXPECT_EQ(object->QueryInterface(foreign, &out), kNoInterface);
   EXPECT_EQ(out, nullptr);
-  EXPECT_EQ(object->QueryInterface(static_cast<Iid>(99), &out), E_NOINTERFACE);
+  EXPECT_EQ(object->QueryInterface(static_cast<Iid>(99), &out), kNoInterface);
 
   EXPECT_EQ(object->Release(), 1u);
   EXPECT_EQ(LiveComObjectCount(), live);
@@ -291,23 +294,24 @@ void CheckReferences(IUnknown* object, Iid own, Iid foreign) {
 TEST(ComObjects, CountReferencesAndAnswerOnlyTheirOwnInterfaces) {
   DragPayload payload;
   IDataObject* data = nullptr;
-  ASSERT_EQ(CreateDataObject(payload.Formats(), payload.Media(), payload.Count(), &data), S_OK);
+  ASSERT_EQ(CreateDataObject(payload.Formats(), payload.Media(), payload.Count(), &data),
+            kResultOk);
   IEnumFORMATETC* formats = nullptr;
-  ASSERT_EQ(CreateEnumFormatEtc(payload.Count(), payload.Formats(), &formats), S_OK);
+  ASSERT_EQ(CreateEnumFormatEtc(payload.Count(), payload.Formats(), &formats), kResultOk);
   IDropSource* source = nullptr;
-  ASSERT_EQ(CreateDropSource(&source), S_OK);
+  ASSERT_EQ(CreateDropSource(&source), kResultOk);
 
   {
     SCOPED_TRACE("data object");
-    CheckReferences(data, IID_IDataObject, IID_IDropSource);
+    CheckReferences(data, kIidDataObject, kIidDropSource);
   }
   {
     SCOPED_TRACE("enumerator");
-    CheckReferences(formats, IID_IEnumFORMATETC, IID_IDataObject);
+    CheckReferences(formats, kIidEnumFormatEtc, kIidDataObject);
   }
   {
     SCOPED_TRACE("drop source");
-    CheckReferences(source, IID_IDropSource, IID_IEnumFORMATETC);
+    CheckReferences(source, kIidDropSource, kIidEnumFormatEtc);
   }
 }
 
@@ -316,13 +320,14 @@ TEST(ComObjects, ReceiverReferencesOutliveTheDragRoutine) {
   IDataObject* data = nullptr;
   {
     DragPayload payload;
-    ASSERT_EQ(CreateDataObject(payload.Formats(), payload.Media(), payload.Count(), &data), S_OK);
+    ASSERT_EQ(CreateDataObject(payload.Formats(), payload.Media(), payload.Count(), &data),
+              kResultOk);
     data->AddRef();                  // the receiver's
     EXPECT_EQ(data->Release(), 1u);  // the routine lets go, payload freed after it
   }
   EXPECT_EQ(LiveComObjectCount(), liveBefore + 1);
   IEnumFORMATETC* formats = nullptr;
-  ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, &formats), S_OK);
+  ASSERT_EQ(data->EnumFormatEtc(kDirectionGet, &formats), kResultOk);
   EXPECT_EQ(data->Release(), 0u);
   EXPECT_EQ(formats->Release(), 0u);
   EXPECT_EQ(LiveComObjectCount(), liveBefore);
@@ -330,19 +335,19 @@ TEST(ComObjects, ReceiverReferencesOutliveTheDragRoutine) {
 
 TEST(ComObjects, FactoriesRejectMissingArguments) {
   const int liveBefore = LiveComObjectCount();
-  const FORMATETC format{kCfText, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-  const STGMEDIUM medium{TYMED_HGLOBAL, nullptr, nullptr};
-  EXPECT_EQ(CreateDataObject(&format, &medium, 1, nullptr), E_INVALIDARG);
-  EXPECT_EQ(CreateEnumFormatEtc(1, &format, nullptr), E_INVALIDARG);
-  EXPECT_EQ(CreateDropSource(nullptr), E_INVALIDARG);
+  const FORMATETC format{kCfText, nullptr, kAspectContent, -1, kMediumBlock};
+  const STGMEDIUM medium{kMediumBlock, nullptr, nullptr};
+  EXPECT_EQ(CreateDataObject(&format, &medium, 1, nullptr), kInvalidArgument);
+  EXPECT_EQ(CreateEnumFormatEtc(1, &format, nullptr), kInvalidArgument);
+  EXPECT_EQ(CreateDropSource(nullptr), kInvalidArgument);
 
   IEnumFORMATETC* stale = nullptr;  // what a caller's out variable might still hold
-  ASSERT_EQ(CreateEnumFormatEtc(1, &format, &stale), S_OK);
+  ASSERT_EQ(CreateEnumFormatEtc(1, &format, &stale), kResultOk);
   IEnumFORMATETC* formats = stale;
-  EXPECT_EQ(CreateEnumFormatEtc(0, &format, &formats), E_INVALIDARG);
+  EXPECT_EQ(CreateEnumFormatEtc(0, &format, &formats), kInvalidArgument);
   EXPECT_EQ(formats, nullptr);
   formats = stale;
-  EXPECT_EQ(CreateEnumFormatEtc(1, nullptr, &formats), E_INVALIDARG);
+  EXPECT_EQ(CreateEnumFormatEtc(1, nullptr, &formats), kInvalidArgument);
   EXPECT_EQ(formats, nullptr);
   EXPECT_EQ(stale->Release(), 0u);
   EXPECT_EQ(LiveComObjectCount(), liveBefore);
@@ -356,22 +361,22 @@ TEST(DropSource, EscapeCancelsAndReleasedButtonsDrop) {
   };
   constexpr std::uint32_t kShift = 0x0004;
   const Case cases[] = {
-      {true, MK_LBUTTON, DRAGDROP_S_CANCEL},
-      {true, 0, DRAGDROP_S_CANCEL},
-      {false, 0, DRAGDROP_S_DROP},
-      {false, kShift, DRAGDROP_S_DROP},
-      {false, MK_LBUTTON, S_OK},
-      {false, MK_RBUTTON, S_OK},
-      {false, MK_LBUTTON | kShift, S_OK},
+      {true, kLeftButton, kDragCancel},
+      {true, 0, kDragCancel},
+      {false, 0, kDragDrop},
+      {false, kShift, kDragDrop},
+      {false, kLeftButton, kResultOk},
+      {false, kRightButton, kResultOk},
+      {false, kLeftButton | kShift, kResultOk},
   };
   IDropSource* source = nullptr;
-  ASSERT_EQ(CreateDropSource(&source), S_OK);
+  ASSERT_EQ(CreateDropSource(&source), kResultOk);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "escape " << c.escape << " keys " << c.keys);
     EXPECT_EQ(source->QueryContinueDrag(c.escape, c.keys), c.result);
   }
-  EXPECT_EQ(source->GiveFeedback(DROPEFFECT_MOVE), DRAGDROP_S_USEDEFAULTCURSORS);
-  EXPECT_EQ(source->GiveFeedback(DROPEFFECT_NONE), DRAGDROP_S_USEDEFAULTCURSORS);
+  EXPECT_EQ(source->GiveFeedback(kDropMove), kDragUseDefaultCursors);
+  EXPECT_EQ(source->GiveFeedback(kDropNone), kDragUseDefaultCursors);
   EXPECT_EQ(source->Release(), 0u);
 }
 
@@ -386,11 +391,11 @@ TEST(DragPayload, OffersTheWideDescriptorThenTheContents) {
     const FORMATETC& format = payload.Formats()[i];
     EXPECT_GE(format.cfFormat, 0xC000);
     EXPECT_EQ(format.ptd, nullptr);
-    EXPECT_EQ(format.dwAspect, DVASPECT_CONTENT);
+    EXPECT_EQ(format.dwAspect, kAspectContent);
     EXPECT_EQ(format.lindex, -1);
-    EXPECT_EQ(format.tymed, TYMED_HGLOBAL);
+    EXPECT_EQ(format.tymed, kMediumBlock);
     const STGMEDIUM& medium = payload.Media()[i];
-    EXPECT_EQ(medium.tymed, TYMED_HGLOBAL);
+    EXPECT_EQ(medium.tymed, kMediumBlock);
     EXPECT_EQ(medium.pUnkForRelease, nullptr);
     ASSERT_NE(medium.hGlobal, nullptr);
     EXPECT_TRUE(medium.hGlobal->IsMovable());
@@ -431,21 +436,21 @@ TEST(DragPayload, ContentsBlockIsTheTextAndItsNul) {
 }
 
 TEST(ClipboardFormats, NamesKeepTheirNumber) {
-  const CLIPFORMAT first = RegisterClipboardFormat("Orvane Test Format");
+  const CLIPFORMAT first = RegisterFormatName("Orvane Test Format");
   EXPECT_GE(first, 0xC000);
-  EXPECT_EQ(RegisterClipboardFormat("Orvane Test Format"), first);
-  EXPECT_EQ(RegisterClipboardFormat("ORVANE test FORMAT"), first);
-  const CLIPFORMAT second = RegisterClipboardFormat("Orvane Test Format 2");
+  EXPECT_EQ(RegisterFormatName("Orvane Test Format"), first);
+  EXPECT_EQ(RegisterFormatName("ORVANE test FORMAT"), first);
+  const CLIPFORMAT second = RegisterFormatName("Orvane Test Format 2");
   EXPECT_NE(second, first);
   EXPECT_GE(second, 0xC000);
   EXPECT_EQ(ClipboardFormatName(first), "Orvane Test Format");
-  EXPECT_EQ(RegisterClipboardFormat(""), 0);
+  EXPECT_EQ(RegisterFormatName(""), 0);
   EXPECT_EQ(ClipboardFormatName(kCfText), "");
   EXPECT_EQ(ClipboardFormatName(0xFFFF), "");
 }
 
 TEST(GlobalBlock, MovableBlocksCountLocksAndFixedOnesDoNot) {
-  HGlobal movable = GlobalBlock::Allocate(GMEM_MOVEABLE | GMEM_ZEROINIT, 16);
+  HGlobal movable = GlobalBlock::Allocate(kBlockMovable | kBlockZeroInit, 16);
   ASSERT_NE(movable, nullptr);
   EXPECT_EQ(movable->Size(), 16u);
   const auto* bytes = static_cast<const unsigned char*>(movable->Lock());
@@ -458,7 +463,7 @@ TEST(GlobalBlock, MovableBlocksCountLocksAndFixedOnesDoNot) {
   EXPECT_FALSE(movable->Unlock());
   GlobalBlock::Free(movable);
 
-  HGlobal fixed = GlobalBlock::Allocate(GMEM_FIXED, 4);
+  HGlobal fixed = GlobalBlock::Allocate(kBlockFixed, 4);
   ASSERT_NE(fixed, nullptr);
   EXPECT_FALSE(fixed->IsMovable());
   EXPECT_NE(fixed->Lock(), nullptr);

@@ -12,7 +12,7 @@ namespace {
 
 using sitesim::Route;
 
-constexpr uint32_t kProbe = WM_USER + 7;  // a message only the test posts
+constexpr uint32_t kProbe = kUserMessageBase + 7;  // a message only the test posts
 
 Route Answer(const std::string& host, const std::string& path, const std::string& body,
              int status = 200) {
