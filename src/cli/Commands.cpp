@@ -11,7 +11,7 @@
 #include "cli/Output.h"
 #include "download/DownloadSubtitle.h"
 #include "download/SafeFileName.h"
-#include "session/SearchSubtitles.h"
+#include "search/SearchSubtitles.h"
 #include "session/SubsServer.h"
 #include "sites/Hosts.h"
 

@@ -22,12 +22,4 @@ std::string ShellEntryPath();
 bool ApplyShellIntegration(const std::string& typeListText, bool remove,
                            const std::string& programPath);
 
-// One argument as the Exec key writes it: quoted when it holds a reserved character, "%"
-// doubled, and escaped as a desktop-entry string value.
-std::string ExecArgument(const std::string& argument);
-
-// The arguments of an Exec value as it stands in a desktop entry: string escapes undone,
-// split at blanks outside double quotes, field codes (%f, %U, %i ...) removed, "%%" -> "%".
-std::vector<std::string> ParseDesktopExec(const std::string& execLine);
-
 }  // namespace orvane

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "desktop/ShellIntegration.h"
+#include "platform/DesktopEntry.h"
 #include "platform/ProfileFile.h"
 #include "platform/XdgPaths.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sites/JpegPicture.h"
+#include "platform/JpegPicture.h"
 
 namespace orvane {
 

@@ -10,7 +10,6 @@
 
 #include "session/Messages.h"
 #include "session/Records.h"
-#include "sites/Sub_Language.h"
 
 namespace orvane {
 
@@ -28,7 +27,6 @@ struct SubsServer {
   std::deque<MOVIE_INFO> movies;
   int32_t movieCount = 0;
   int32_t maxMovies = 0;
-  Sub_Language languages;
   SEARCHING_STATUS status;
   std::atomic<bool> aborted{false};  // set by the Abort command, read by loops and waits
 

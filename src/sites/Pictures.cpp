@@ -2,10 +2,10 @@
 
 #include <chrono>
 
+#include "platform/JpegPicture.h"
 #include "session/SessionExchange.h"
 #include "session/SubsServer.h"
 #include "sites/Hosts.h"
-#include "sites/JpegPicture.h"
 #include "sites/TextScan.h"
 #include "transfer/GZBuffer.h"
 #include "transfer/SendToServerThread.h"

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/JpegPicture.h"
 #include "session/SubsServer.h"
 #include "sites/Hosts.h"
-#include "sites/JpegPicture.h"
 #include "sites/Pictures.h"
 #include "sites/Readers.h"
 #include "sites/TextScan.h"

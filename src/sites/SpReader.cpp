@@ -6,12 +6,12 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/JpegPicture.h"
 #include "session/Messages.h"
 #include "session/SessionExchange.h"
 #include "session/SubsServer.h"
 #include "session/WaitForTransfer.h"
 #include "sites/Hosts.h"
-#include "sites/JpegPicture.h"
 #include "sites/Pictures.h"
 #include "sites/Readers.h"
 #include "sites/TextScan.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/JpegPicture.h"
 #include "session/SubsServer.h"
 #include "sites/Hosts.h"
-#include "sites/JpegPicture.h"
 #include "sites/Pictures.h"
 #include "sites/Readers.h"
 #include "sites/TextScan.h"

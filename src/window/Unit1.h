@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "sites/Sub_Language.h"
 #include "window/FileDialogs.h"
 #include "window/MessageBoxes.h"
 
@@ -144,6 +145,7 @@ class TForm1 : public QWidget {
   std::string SettingsFile;
   std::unique_ptr<QtMessageTarget> Target;  // the session's window; outlives Session
   std::unique_ptr<SubsServer> Session;
+  const Sub_Language Languages;  // the language box's rows and the sites serving each
   std::string DownloadBuffer;
   uint32_t SearchStartTick = 0;
   int32_t SubsSortColumn = 0;

@@ -150,9 +150,9 @@ void TForm1::MnuUseSPDrawCaption(QPainter& painter, QAction* item, const QRect& 
 void TForm1::FillCmbLang() {
   QVector<QPixmap> flags;
   QStringList names;
-  for (int32_t row = 0; row < Session->languages.GetCount(); ++row) {
+  for (int32_t row = 0; row < Languages.GetCount(); ++row) {
     flags.append(art::LanguageFlag(row));
-    names.append(QString::fromUtf8(Session->languages.GetName(row)));
+    names.append(QString::fromUtf8(Languages.GetName(row)));
   }
   CmbLang->SetImages(flags);
   CmbLang->SetImageAdjuster([this](int row, int& image) { CmbLangAdjustImageIndex(row, image); });
@@ -160,7 +160,7 @@ void TForm1::FillCmbLang() {
 }
 
 void TForm1::CmbLangChange() {
-  const uint32_t bits = Session->languages.GetSiteBits("", CmbLang->currentIndex());
+  const uint32_t bits = Languages.GetSiteBits("", CmbLang->currentIndex());
   const std::pair<QAction*, uint32_t> items[] = {{MnuUseSP, SITE_SP},
                                                  {MnuUseSubTit, SITE_SUBTIT},
                                                  {MnuUseDivxSubs, SITE_DIVXSUBS},

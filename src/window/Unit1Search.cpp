@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "search/SearchSubtitles.h"
 #include "session/MessageQueue.h"
-#include "session/SearchSubtitles.h"
 #include "session/SubsServer.h"
 #include "window/LangComboBox.h"
 #include "window/QtMessageTarget.h"

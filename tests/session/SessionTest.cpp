@@ -25,7 +25,6 @@ TEST(SessionTest, NewSessionHasOneEmptySpareRecord) {
   EXPECT_TRUE(server.storeCookies);
   EXPECT_FALSE(server.imdbPosters);
   EXPECT_FALSE(server.aborted);
-  EXPECT_EQ(server.languages.GetCount(), 53);
 }
 
 TEST(SessionTest, CommitLeavesAnEmptySpareAndClearResultsEmptiesEverything) {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "platform/JpegPicture.h"
 #include "session/SubsServer.h"
 #include "sites/Hosts.h"
-#include "sites/JpegPicture.h"
 #include "sites/Pictures.h"
 
 namespace orvane {

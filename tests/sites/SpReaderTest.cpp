@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "session/SearchSubtitles.h"
+#include "search/SearchSubtitles.h"
 #include "session/SubsServer.h"
 #include "sites/Hosts.h"
 #include "sites/Readers.h"
+#include "sites/Sub_Language.h"
 #include "sites/TextScan.h"
 
 namespace orvane {

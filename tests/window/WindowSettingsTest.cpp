@@ -18,6 +18,7 @@
 
 #include "SiteSim.h"
 #include "desktop/ShellIntegration.h"
+#include "platform/DesktopEntry.h"
 #include "platform/ProfileFile.h"
 #include "platform/XdgPaths.h"
 #include "window/LangComboBox.h"

@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "session/SearchSubtitles.h"
+#include "search/SearchSubtitles.h"
 #include "session/SubsServer.h"
 #include "sites/Hosts.h"
+#include "sites/Sub_Language.h"
 #include "sites/TextScan.h"
 #include "transfer/SendToServerThread.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sites/JpegPicture.h"
+#include "platform/JpegPicture.h"
 
 namespace orvane {
 namespace {

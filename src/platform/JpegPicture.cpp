@@ -1,4 +1,4 @@
-#include "sites/JpegPicture.h"
+#include "platform/JpegPicture.h"
 
 #include <turbojpeg.h>
 

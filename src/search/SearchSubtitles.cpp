@@ -1,4 +1,4 @@
-#include "session/SearchSubtitles.h"
+#include "search/SearchSubtitles.h"
 
 #include <memory>
 #include <stdexcept>
