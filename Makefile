@@ -3,8 +3,8 @@
 #   make test      every test through ctest, then make lint
 #   make sanitize  the core and its tests under ASan+UBSan and under TSan
 #   make bench     the benchmarks
-#   make lint      the format check (clang-format-14) and the check that only src/window/
-#                  includes Qt
+#   make lint      the format check (clang-format-14), the check that only src/window/
+#                  includes Qt, and the layer order of src/ (docs/architecture.md)
 JOBS ?= 2
 BUILD ?= build
 CMAKE_FLAGS ?=
@@ -28,6 +28,7 @@ test: unit-tests lint
 lint: deps
 	sh scripts/check-format.sh
 	sh scripts/check-qt-includes.sh
+	python3 scripts/check-layers.py
 
 sanitize: asan tsan
 
