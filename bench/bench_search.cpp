@@ -24,14 +24,15 @@
 #include <vector>
 
 #include "SiteSim.h"
-#include "sites/Hosts.h"
+#include "sites/SiteTable.h"
 
 extern char** environ;
 
 namespace {
 
-using orvane::kPodnapisiPosterHost;
 using orvane::PodnapisiHost;
+using orvane::PosterHostOf;
+using orvane::SiteByKey;
 using orvane::SpHost;
 using orvane::SubsRoHost;
 
@@ -140,7 +141,7 @@ void AddPodnapisi(sitesim::SiteSim& sim, const std::string& poster) {
     const std::string movieId = std::to_string(500 + n / kPodnapisiPerMovie);
     answer += PodnapisiSubtitle(9000 + n, movieId);
     if (n % kPodnapisiPerMovie == 0)
-      Add(sim, kPodnapisiPosterHost, "/posters/active/" + movieId + ".jpg", poster);
+      Add(sim, PosterHostOf(SiteByKey("podnapisi")), "/posters/active/" + movieId + ".jpg", poster);
   }
   Add(sim, PodnapisiHost(), "/ppodnapisi/search", answer + "</results>\n");
 }

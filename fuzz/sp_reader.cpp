@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "LocalSite.h"
-#include "sites/Hosts.h"
 #include "sites/Readers.h"
+#include "sites/SiteTable.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::optional<std::string> databasePage;
 
 std::optional<orvane::LocalAnswer> Answer(const std::string&, const std::string& url) {
   using namespace orvane::fuzz;
-  if (url.find(orvane::kMovieDatabaseHost) != std::string::npos) {
+  if (url.find(orvane::MovieDatabaseHost()) != std::string::npos) {
     return databasePage ? PageAnswer(*databasePage) : NotFound();
   }
   if (IsPictureUrl(url)) return PictureAnswer();

@@ -13,7 +13,8 @@
 #include "download/SafeFileName.h"
 #include "search/SearchSubtitles.h"
 #include "session/SubsServer.h"
-#include "sites/Hosts.h"
+#include "sites/SiteTable.h"
+#include "sites/Sub_Language.h"
 
 namespace orvane::cli {
 
@@ -25,7 +26,7 @@ namespace {
 // would give them.
 struct Plan {
   std::string language;  // spelled as in the table
-  uint8_t mask = 0;
+  SiteMask mask;
 };
 
 // What stands in for the window (status log, progress bar, Abort) bound to one session.
@@ -66,11 +67,11 @@ int32_t FindLanguage(const Sub_Language& table, const std::string& name) {
 }
 
 // The keys of the searched sites among the bits, as the user would pass them to --sites.
-std::string SearchedSiteKeys(uint32_t bits) {
+std::string SearchedSiteKeys(SiteMask sites) {
   std::string keys;
-  for (int row = 0; row < kSiteCount; ++row) {
-    if ((bits & kSearchedSites & SiteBit(row)) == 0) continue;
-    keys += (keys.empty() ? "" : ", ") + std::string(kSiteKeys[row]);
+  for (size_t row = 0; row < Sites().size(); ++row) {
+    if (!(sites & SearchedSites()).Has(SiteBit(static_cast<int>(row)))) continue;
+    keys += (keys.empty() ? "" : ", ") + std::string(Sites()[row].key);
   }
   return keys.empty() ? "none" : keys;
 }
@@ -85,8 +86,8 @@ int PlanSearch(const SearchOptions& options, Plan& plan) {
   }
   plan.language = table.GetName(row);
   const uint32_t served = table.GetSiteBits(plan.language.c_str(), row);
-  plan.mask = static_cast<uint8_t>(options.sites & served);
-  if (plan.mask != 0) return kExitOk;
+  plan.mask = options.sites & served;
+  if (!plan.mask.Empty()) return kExitOk;
   std::cerr << "orvane-cli: none of the chosen sites serves " << plan.language
             << " (sites serving it: " << SearchedSiteKeys(served) << ")\n";
   return kExitUsage;

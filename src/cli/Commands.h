@@ -7,7 +7,7 @@
 #include <string>
 
 #include "download/Unpacker.h"
-#include "sites/Sub_Language.h"
+#include "sites/SiteTable.h"
 
 namespace orvane::cli {
 
@@ -18,7 +18,7 @@ constexpr int kExitUsage = 2;
 struct SearchOptions {
   std::string title;  // as typed; trimmed before the search
   std::string language = "Romanian";
-  uint32_t sites = SITE_SP | SITE_SUBSRO | SITE_PODNAPISI;
+  SiteMask sites = SearchedSites();
   bool imdbPosters = false;
   int32_t maxMovies = 80;
   bool json = false;

@@ -5,7 +5,7 @@
 
 #include "platform/Codepage.h"
 #include "session/SubsServer.h"
-#include "sites/Hosts.h"
+#include "sites/SiteTable.h"
 #include "sites/Sub_Language.h"
 
 namespace orvane::cli {
@@ -99,17 +99,23 @@ void PrintGrabs(std::ostream& out, const Grabs& grabs) {
 }
 
 // The keys of the sites whose bits are set, comma-separated.
-std::string SiteKeys(uint32_t bits) {
+std::string SiteKeys(SiteMask sites) {
   std::string keys;
-  for (int row = 0; row < kSiteCount; ++row) {
-    if ((bits & SiteBit(row)) == 0) continue;
-    keys += (keys.empty() ? "" : ",") + std::string(kSiteKeys[row]);
+  for (size_t row = 0; row < Sites().size(); ++row) {
+    if (!sites.Has(SiteBit(static_cast<int>(row)))) continue;
+    keys += (keys.empty() ? "" : ",") + std::string(Sites()[row].key);
   }
   return keys.empty() ? "-" : keys;
 }
 
-constexpr uint32_t kCodedSites[] = {SITE_SUBTIT, SITE_DIVXSUBS, SITE_ANYSUBS, SITE_PODNAPISI};
-constexpr const char* kCodedSiteKeys[] = {"subtit", "divxsubs", "anysubs", "podnapisi"};
+// The rows of the sites that take a language code, in row order.
+std::vector<int> CodedSiteRows() {
+  std::vector<int> rows;
+  for (size_t row = 0; row < Sites().size(); ++row) {
+    if (Sites()[row].languageCodes) rows.push_back(static_cast<int>(row));
+  }
+  return rows;
+}
 
 }  // namespace
 
@@ -137,7 +143,7 @@ nlohmann::ordered_json ReportJson(const Report& report) {
   json status = json::array();
   for (const std::string& line : report.status) status.push_back(Text(line));
   json document = {{"found", report.found},
-                   {"sites", report.sites},
+                   {"sites", report.sites.Bits()},
                    {"language", Text(report.language)},
                    {"movies", std::move(movies)},
                    {"status", std::move(status)}};
@@ -155,31 +161,35 @@ void PrintListing(std::ostream& out, const Report& report) {
 
 nlohmann::ordered_json SitesJson() {
   json sites = json::array();
-  for (int row = 0; row < kSiteCount; ++row) {
+  for (size_t row = 0; row < Sites().size(); ++row) {
+    const Site& site = Sites()[row];
+    const SiteMask bit = SiteBit(static_cast<int>(row));
     sites.push_back({{"row", row},
-                     {"name", kSiteNames[row]},
-                     {"bit", SiteBit(row)},
-                     {"host", kSiteHosts[row]},
-                     {"searched", (kSearchedSites & SiteBit(row)) != 0}});
+                     {"name", site.name},
+                     {"bit", bit.Bits()},
+                     {"host", HostOf(site)},
+                     {"searched", SearchedSites().Has(bit)}});
   }
   return {{"sites", std::move(sites)},
-          {"posterHost", kPodnapisiPosterHost},
-          {"movieDatabaseHost", kMovieDatabaseHost},
-          {"ymoviesHost", kYMoviesHost}};
+          {"posterHost", PosterHostOf(SiteByKey("podnapisi"))},
+          {"movieDatabaseHost", MovieDatabaseHost()},
+          {"ymoviesHost", YMoviesHost()}};
 }
 
 void PrintSites(std::ostream& out) {
   out << std::left << std::setw(5) << "Row" << std::setw(11) << "Key" << std::setw(11) << "Name"
       << std::setw(5) << "Bit" << std::setw(10) << "Searched"
       << "Host\n";
-  for (int row = 0; row < kSiteCount; ++row) {
-    out << std::setw(5) << row << std::setw(11) << kSiteKeys[row] << std::setw(11)
-        << kSiteNames[row] << std::setw(5) << SiteBit(row) << std::setw(10)
-        << ((kSearchedSites & SiteBit(row)) ? "yes" : "no") << kSiteHosts[row] << "\n";
+  for (size_t row = 0; row < Sites().size(); ++row) {
+    const Site& site = Sites()[row];
+    const SiteMask bit = SiteBit(static_cast<int>(row));
+    out << std::setw(5) << row << std::setw(11) << site.key << std::setw(11) << site.name
+        << std::setw(5) << bit.Bits() << std::setw(10) << (SearchedSites().Has(bit) ? "yes" : "no")
+        << HostOf(site) << "\n";
   }
-  out << "\nPoster host:         " << kPodnapisiPosterHost
-      << "\nMovie database host: " << kMovieDatabaseHost
-      << "\nYMovies host:        " << kYMoviesHost << "\n";
+  out << "\nPoster host:         " << PosterHostOf(SiteByKey("podnapisi"))
+      << "\nMovie database host: " << MovieDatabaseHost()
+      << "\nYMovies host:        " << YMoviesHost() << "\n";
 }
 
 nlohmann::ordered_json LanguagesJson() {
@@ -188,8 +198,8 @@ nlohmann::ordered_json LanguagesJson() {
   for (int32_t row = 0; row < table.GetCount(); ++row) {
     const char* name = table.GetName(row);
     json codes = json::object();
-    for (size_t i = 0; i < std::size(kCodedSites); ++i) {
-      codes[kCodedSiteKeys[i]] = Sub_Language::GetSiteCode(kCodedSites[i], name, row);
+    for (const int site : CodedSiteRows()) {
+      codes[Sites()[site].key] = Sub_Language::GetSiteCode(SiteBit(site).Bits(), name, row);
     }
     languages.push_back({{"row", row},
                          {"name", Text(name)},
@@ -203,15 +213,15 @@ void PrintLanguages(std::ostream& out) {
   const Sub_Language table;
   out << std::left << std::setw(5) << "Row" << std::setw(30) << "Name" << std::right << std::setw(5)
       << "Bits";
-  for (const char* key : kCodedSiteKeys) out << std::setw(11) << key;
+  for (const int site : CodedSiteRows()) out << std::setw(11) << Sites()[site].key;
   out << "  Sites\n";
   for (int32_t row = 0; row < table.GetCount(); ++row) {
     const char* name = table.GetName(row);
     const uint32_t bits = table.GetSiteBits(name, row);
     out << std::left << std::setw(5) << row << std::setw(30) << name << std::right << std::setw(5)
         << bits;
-    for (const uint32_t site : kCodedSites)
-      out << std::setw(11) << Sub_Language::GetSiteCode(site, name, row);
+    for (const int site : CodedSiteRows())
+      out << std::setw(11) << Sub_Language::GetSiteCode(SiteBit(site).Bits(), name, row);
     out << "  " << SiteKeys(bits) << "\n";
   }
 }

@@ -9,16 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "sites/Sub_Language.h"
+#include "sites/SiteTable.h"
 
 namespace orvane {
 struct SubsServer;
 }
 
 namespace orvane::cli {
-
-// The sites a search asks; the others are listed but never queried.
-constexpr uint32_t kSearchedSites = SITE_SP | SITE_SUBSRO | SITE_PODNAPISI;
 
 struct SavedFile {
   std::string subtitle;
@@ -36,7 +33,7 @@ struct Grabs {
 struct Report {
   const SubsServer& server;
   bool found = false;
-  uint32_t sites = 0;  // the mask actually searched
+  SiteMask sites;  // the mask actually searched
   std::string language;
   const std::deque<std::string>& status;
   const Grabs* grabs = nullptr;  // download only

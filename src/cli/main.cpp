@@ -1,5 +1,4 @@
 // orvane-cli: argument parsing and dispatch to the commands.
-#include <strings.h>
 
 #include <charconv>
 #include <chrono>
@@ -13,14 +12,15 @@
 
 #include "cli/CliTarget.h"
 #include "cli/Commands.h"
-#include "sites/Hosts.h"
+#include "sites/SiteTable.h"
 #include "transfer/SendToServerThread.h"
 
 namespace {
 
 using namespace orvane::cli;
 
-const char* const kHelp = R"(Usage:
+// The text of --help; the site list comes from the site table (SiteKeyList).
+const char* const kHelpHead = R"(Usage:
   orvane-cli search   [OPTIONS] TITLE
   orvane-cli download [OPTIONS] TITLE
   orvane-cli languages [--json]
@@ -33,7 +33,8 @@ Status lines and the progress bar go to standard error; the results to standard 
 
 Options of search and download:
   --lang NAME          subtitle language, a name listed by 'orvane-cli languages' (default Romanian)
-  --sites LIST         comma-separated among sp, subtit, divxsubs, anysubs, subsro, podnapisi (default sp,subsro,podnapisi)
+  --sites LIST         comma-separated among )";
+const char* const kHelpTail = R"(
   --imdb-posters       take the SP movies' posters from the movie database first
   --max-movies N       read at most N movies from each site (default 80)
   --json               print one JSON document instead of the listing
@@ -124,16 +125,30 @@ int32_t ParseNumber(const std::string& option, const std::string& text, int32_t 
   return number;
 }
 
-uint32_t SiteBitOfKey(const std::string& key) {
-  for (int row = 0; row < orvane::kSiteCount; ++row) {
-    if (strcasecmp(key.c_str(), orvane::kSiteKeys[row]) == 0) return orvane::SiteBit(row);
+// The keys of the sites in the mask, in row order, joined by separator.
+std::string SiteKeyList(orvane::SiteMask sites, const char* separator) {
+  std::string list;
+  for (size_t row = 0; row < orvane::Sites().size(); ++row) {
+    if (!sites.Has(orvane::SiteBit(static_cast<int>(row)))) continue;
+    list += (list.empty() ? "" : separator) + std::string(orvane::Sites()[row].key);
   }
-  throw UsageProblem("unknown site \"" + key +
-                     "\" (the sites: sp, subtit, divxsubs, anysubs, subsro, podnapisi)");
+  return list;
 }
 
-uint32_t ParseSites(const std::string& list) {
-  uint32_t bits = 0;
+std::string HelpText() {
+  return kHelpHead + SiteKeyList(orvane::AllSites(), ", ") + " (default " +
+         SiteKeyList(orvane::SearchedSites(), ",") + ")" + kHelpTail;
+}
+
+orvane::SiteMask SiteBitOfKey(const std::string& key) {
+  const int row = orvane::SiteRow(key);
+  if (row >= 0) return orvane::SiteBit(row);
+  throw UsageProblem("unknown site \"" + key +
+                     "\" (the sites: " + SiteKeyList(orvane::AllSites(), ", ") + ")");
+}
+
+orvane::SiteMask ParseSites(const std::string& list) {
+  orvane::SiteMask bits;
   size_t start = 0;
   while (start <= list.size()) {
     const size_t comma = std::min(list.find(',', start), list.size());
@@ -269,7 +284,7 @@ int Dispatch(const std::vector<std::string>& args) {
   if (args.empty()) return UsageError("no command given");
   const std::string& command = args.front();
   if (command == "--help" || command == "-h") {
-    std::cout << kHelp;
+    std::cout << HelpText();
     return kExitOk;
   }
   if (command == "--version") {
@@ -282,7 +297,7 @@ int Dispatch(const std::vector<std::string>& args) {
   } catch (const UsageProblem& problem) {
     return UsageError(problem.what());
   } catch (const HelpRequested&) {
-    std::cout << kHelp;
+    std::cout << HelpText();
     return kExitOk;
   }
 }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "sites/Hosts.h"
+#include "sites/SiteTable.h"
 
 namespace orvane {
 
@@ -13,13 +13,13 @@ constexpr size_t npos = std::string_view::npos;
 // Comments are a few lines; a longer one (a hostile answer) is read only this far.
 constexpr size_t kMaxCommentLength = 4096;
 
-enum class Site { kPodnapisi, kSp, kSubsRo, kOther };
+enum class SiteKind { kPodnapisi, kSp, kSubsRo, kOther };
 
-Site SiteOf(const MOVIE_INFO& movie) {
-  if (movie.site == PodnapisiHost()) return Site::kPodnapisi;
-  if (movie.site == SpHost()) return Site::kSp;
-  if (movie.site == SubsRoHost()) return Site::kSubsRo;
-  return Site::kOther;
+SiteKind SiteOf(const MOVIE_INFO& movie) {
+  if (movie.site == PodnapisiHost()) return SiteKind::kPodnapisi;
+  if (movie.site == SpHost()) return SiteKind::kSp;
+  if (movie.site == SubsRoHost()) return SiteKind::kSubsRo;
+  return SiteKind::kOther;
 }
 
 char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -163,16 +163,16 @@ std::string ReleaseWords(std::string_view comment) {
 }
 
 // The subtitle's own release text, where its site keeps it.
-std::string ReleaseText(Site site, const MOVIE_INFO& movie, const SUBTITLE_INFO& subtitle) {
+std::string ReleaseText(SiteKind site, const MOVIE_INFO& movie, const SUBTITLE_INFO& subtitle) {
   switch (site) {
-    case Site::kPodnapisi:
+    case SiteKind::kPodnapisi:
       // Without a release the reader names the subtitle by the site's id.
       return IsAllDigits(subtitle.name) ? std::string() : subtitle.name;
-    case Site::kSp:
+    case SiteKind::kSp:
       return SpReleaseText(movie, subtitle);
-    case Site::kSubsRo:
+    case SiteKind::kSubsRo:
       return ReleaseTextInComment(subtitle.details);
-    case Site::kOther:
+    case SiteKind::kOther:
       break;
   }
   return subtitle.name;
@@ -186,15 +186,15 @@ std::string AsReleaseName(std::string text) {
   return text;
 }
 
-void ReadCountsAndRates(Site site, const MOVIE_INFO& movie, const SUBTITLE_INFO& subtitle,
+void ReadCountsAndRates(SiteKind site, const MOVIE_INFO& movie, const SUBTITLE_INFO& subtitle,
                         SubtitleFacts& facts) {
-  const std::string& details = site == Site::kSubsRo ? movie.details : subtitle.details;
-  int cds = LabelledNumber(details, site == Site::kPodnapisi ? "Discs" : "CD-uri");
-  if (cds < 0 && site == Site::kOther) cds = LabelledNumber(details, "Discs");
+  const std::string& details = site == SiteKind::kSubsRo ? movie.details : subtitle.details;
+  int cds = LabelledNumber(details, site == SiteKind::kPodnapisi ? "Discs" : "CD-uri");
+  if (cds < 0 && site == SiteKind::kOther) cds = LabelledNumber(details, "Discs");
   facts.cds = cds > 0 ? cds : facts.release.cdCount;
   facts.frameRate = LabelledDecimal(details, "FPS");
   if (facts.frameRate <= 0) facts.frameRate = facts.release.frameRate;
-  if (site == Site::kPodnapisi) {
+  if (site == SiteKind::kPodnapisi) {
     facts.season = LabelledNumber(subtitle.details, "Season");
     facts.episode = LabelledNumber(subtitle.details, "Episode");
     facts.lastEpisode = facts.episode;
@@ -206,11 +206,11 @@ void ReadCountsAndRates(Site site, const MOVIE_INFO& movie, const SUBTITLE_INFO&
   }
 }
 
-void ReadMovie(Site site, const MOVIE_INFO& movie, SubtitleFacts& facts) {
+void ReadMovie(SiteKind site, const MOVIE_INFO& movie, SubtitleFacts& facts) {
   std::string title;
   SplitTitleYear(movie.title, title, facts.movieYear);
   if (!title.empty()) facts.movieTitles.push_back(title);
-  if (site != Site::kSp) return;
+  if (site != SiteKind::kSp) return;
   const std::string original(LineAfterLabel(movie.details, "Titlu original:"));
   if (!original.empty() && original != title) facts.movieTitles.push_back(original);
   const std::string_view year = LineAfterLabel(movie.details, "An:");
@@ -228,7 +228,7 @@ std::string ReleaseTextInComment(const std::string& text) {
 }
 
 SubtitleFacts DescribeSubtitle(const MOVIE_INFO& movie, const SUBTITLE_INFO& subtitle) {
-  const Site site = SiteOf(movie);
+  const SiteKind site = SiteOf(movie);
   SubtitleFacts facts;
   ReadMovie(site, movie, facts);
   facts.releaseText = ReleaseText(site, movie, subtitle);

@@ -5,7 +5,7 @@
 #include "platform/JpegPicture.h"
 #include "session/SessionExchange.h"
 #include "session/SubsServer.h"
-#include "sites/Hosts.h"
+#include "sites/SiteTable.h"
 #include "sites/TextScan.h"
 #include "transfer/GZBuffer.h"
 #include "transfer/SendToServerThread.h"
@@ -19,7 +19,7 @@ constexpr size_t npos = std::string::npos;
 
 std::string MovieDatabaseUrl(const std::string& text, bool byTitleNumber) {
   const std::string path = byTitleNumber ? "/title/tt" + text : "/find?s=all&q=" + UrlEncode(text);
-  return std::string("http://") + kMovieDatabaseHost + path;
+  return "http://" + MovieDatabaseHost() + path;
 }
 
 // The picture address of the page's poster element; the first two characters of the address

@@ -6,9 +6,10 @@
 
 #include "platform/JpegPicture.h"
 #include "session/SubsServer.h"
-#include "sites/Hosts.h"
 #include "sites/Pictures.h"
 #include "sites/Readers.h"
+#include "sites/SiteTable.h"
+#include "sites/Sub_Language.h"
 #include "sites/TextScan.h"
 
 namespace orvane {
@@ -58,8 +59,9 @@ std::string SubtitleDetails(const SubtitleElement& element) {
 void OpenMovie(SubsServer& server, const SubtitleElement& element) {
   MOVIE_INFO& movie = server.Spare();
   movie.title = element.Get("title") + " (" + element.Get("year") + ")";
-  movie.posterUrl = std::string("http://") + kPodnapisiPosterHost + "/posters/active/" +
-                    element.Get("movieId") + ".jpg";
+  const Site& site = SiteByKey("podnapisi");
+  movie.posterUrl =
+      "http://" + PosterHostOf(site) + site.pictures.posterPath + element.Get("movieId") + ".jpg";
   movie.poster = std::make_unique<JpegPicture>();
   if (!FetchPicture(server, movie.posterUrl, *movie.poster)) movie.poster.reset();
 }
@@ -91,7 +93,22 @@ bool LimitReached(const SubsServer& server, int32_t opened) {
   return server.maxMovies > 0 && opened >= server.maxMovies;
 }
 
+// Podnapisi takes 1 for "any language"; a language it does not know gives -1.
+int32_t PodnapisiLanguageCode(const std::string& language) {
+  if (language.empty()) return 1;
+  return Sub_Language::GetSiteCode(SITE_PODNAPISI, language.c_str(), -1);
+}
+
 }  // namespace
+
+SiteRequest PodnapisiSearchRequest(const std::string& host, const std::string& encodedTitle,
+                                   const std::string& language) {
+  const std::string site = "http://" + host;
+  return {"GET",
+          site + "/ppodnapisi/search?tbsl=1&asdp=0&sK=" + encodedTitle +
+              "&sJ=" + std::to_string(PodnapisiLanguageCode(language)) + "&sY=&sAKA=1&sXML=1",
+          "", site};
+}
 
 bool ReadPodnapisiAnswer(SubsServer& server, const std::string& text) {
   size_t open = text.find(kOpenTag);

@@ -11,9 +11,9 @@
 #include "session/SessionExchange.h"
 #include "session/SubsServer.h"
 #include "session/WaitForTransfer.h"
-#include "sites/Hosts.h"
 #include "sites/Pictures.h"
 #include "sites/Readers.h"
+#include "sites/SiteTable.h"
 #include "sites/TextScan.h"
 #include "transfer/SendToServerThread.h"
 
@@ -33,7 +33,9 @@ constexpr std::string_view kOnclickMarker = "onclick=\"document.location='";
 constexpr auto kPauseBetweenMovies = std::chrono::milliseconds(20);
 constexpr size_t npos = std::string_view::npos;
 
-std::string PicturePrefix() { return "http://" + SpHost() + "/files/pics"; }
+const Site& Sp() { return SiteByKey("sp"); }
+
+std::string PicturePrefix() { return "http://" + HostOf(Sp()) + Sp().pictures.posterPath; }
 
 // Link start of the entry marker found at or after from, or npos.
 size_t FindLinkStart(std::string_view text, size_t from) {
@@ -67,7 +69,10 @@ void LoadPoster(SubsServer& server, MOVIE_INFO& movie, const std::string& addres
 }
 
 bool IsBlankPicture(std::string_view address) {
-  return address.find("4906.jpg") != npos || address.find("4372.jpg") != npos;
+  for (const char* blank : Sp().pictures.blankPictures) {
+    if (blank && address.find(blank) != npos) return true;
+  }
+  return false;
 }
 
 void ReadSitePicture(SubsServer& server, MOVIE_INFO& movie, std::string_view page,
@@ -187,6 +192,12 @@ bool ReadSubtitles(SubsServer& server, MOVIE_INFO& movie, std::string_view page)
 }
 
 }  // namespace
+
+SiteRequest SpSearchRequest(const std::string& host, const std::string& encodedTitle,
+                            const std::string&) {
+  const std::string url = "http://" + host + "/subtitleSearch/";
+  return {"POST", url, "src=" + encodedTitle, url};
+}
 
 bool ReadSpResults(SubsServer& server, const std::string& text) {
   size_t link = FindLinkStart(text, 0);

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "sites/SiteTable.h"
+
 namespace orvane {
 
-constexpr uint32_t SITE_SP = 2;
-constexpr uint32_t SITE_SUBTIT = 4;
-constexpr uint32_t SITE_DIVXSUBS = 8;
-constexpr uint32_t SITE_ANYSUBS = 16;
-constexpr uint32_t SITE_SUBSRO = 32;
-constexpr uint32_t SITE_PODNAPISI = 64;
-constexpr uint32_t SITE_ALL = 126;
+// The codes of the sites that take a language, one per row of the table (-1: none).
+extern const LanguageCodes kSubTitCodes;
+extern const LanguageCodes kDivxSubsCodes;
+extern const LanguageCodes kAnySubsCodes;
+extern const LanguageCodes kPodnapisiCodes;
 
 class Sub_Language {
  public:
@@ -29,8 +29,8 @@ class Sub_Language {
   const char* GetName(int32_t row) const;
   // By row when row >= 0 (name ignored), else by exact name; 0 for an unknown name.
   uint32_t GetSiteBits(const char* name, int32_t row) const;
-  // The code list of SITE_SUBTIT, SITE_DIVXSUBS, SITE_ANYSUBS or SITE_PODNAPISI; -1 for any
-  // other site value, an unknown name, or a language the site has no code for.
+  // The code of the site with this bit (a site row with language codes); -1 for any other
+  // site value, an unknown name, or a language the site has no code for.
   static int32_t GetSiteCode(uint32_t siteBit, const char* name, int32_t row);
 
   int32_t count = 0;

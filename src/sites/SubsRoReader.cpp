@@ -5,9 +5,9 @@
 
 #include "platform/JpegPicture.h"
 #include "session/SubsServer.h"
-#include "sites/Hosts.h"
 #include "sites/Pictures.h"
 #include "sites/Readers.h"
+#include "sites/SiteTable.h"
 #include "sites/TextScan.h"
 
 namespace orvane {
@@ -127,6 +127,13 @@ bool LimitReached(const SubsServer& server, int32_t added) {
 }
 
 }  // namespace
+
+SiteRequest SubsRoSearchRequest(const std::string& host, const std::string& encodedTitle,
+                                const std::string&) {
+  const std::string site = "http://" + host;
+  return {"POST", site + "/subtitrari/search.php",
+          "keyword=" + encodedTitle + "&submitcautafirma=GO+", site + "/subtitrari/index.html"};
+}
 
 bool ReadSubsRoAnswer(SubsServer& server, const std::string& answer) {
   // The translator cell's label directly follows a ">"; a blank lets the title scan pass it.

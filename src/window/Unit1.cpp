@@ -15,6 +15,7 @@
 
 #include "platform/XdgPaths.h"
 #include "session/SubsServer.h"
+#include "sites/SiteTable.h"
 #include "window/ApplicationEvents.h"
 #include "window/Artwork.h"
 #include "window/LangComboBox.h"
@@ -74,7 +75,10 @@ void TForm1::SetUp() {
   // A folder that cannot be made is reported by the first save.
   EnsureSettingsFolder();
   SettingsFile = SettingsFilePath();
-  for (QAction* hidden : {MnuUseDivxSubs, MnuUseSubTit, MnuUseAnySubs}) hidden->setVisible(false);
+  // Sites that are never searched keep their (hidden) items, as the language table names them.
+  for (size_t row = 0; row < Sites().size(); ++row) {
+    if (!Sites()[row].searchRequest) SiteItems[row]->setVisible(false);
+  }
   Target = std::make_unique<QtMessageTarget>(this);
   Session = std::make_unique<SubsServer>(Target.get());
   ApplicationEvents1 = new ApplicationEvents(

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sites/Sub_Language.h"
 #include "window/FileDialogs.h"
@@ -88,8 +89,10 @@ class TForm1 : public QWidget {
   QToolButton* SpTBXTabItem1 = nullptr;
   QToolButton* SpTBXTabItem3 = nullptr;
 
-  // The site menu of ButtSearch.
+  // The site menu of ButtSearch: one item per row of the site table (SiteItems, in row order),
+  // the ones of today also under their own names.
   SiteMenu* ButtSearchMenu = nullptr;
+  std::vector<QAction*> SiteItems;
   QAction* MnuUseSP = nullptr;
   QAction* MnuUseSubTit = nullptr;
   QAction* MnuUseDivxSubs = nullptr;

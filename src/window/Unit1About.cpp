@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "desktop/Version.h"
-#include "sites/Hosts.h"
+#include "sites/SiteTable.h"
 #include "window/Artwork.h"
 #include "window/Named.h"
 #include "window/Unit1.h"

@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "session/SubsServer.h"
-#include "sites/Hosts.h"
+#include "sites/SiteTable.h"
 #include "window/Artwork.h"
 #include "window/LangComboBox.h"
 #include "window/SiteMenu.h"
@@ -19,7 +19,6 @@ constexpr int kCheckMark = 6;
 constexpr int kCommandPicture = 3;
 constexpr int kFirstOwnClosedImage = 27;  // rows from here show their own flag in the closed box
 const QColor kCommandColor(Qt::red);
-const char* const kSubTitSecondHost = "subtitles.subtit.test";
 
 // Black and white, the background left transparent: the mark of a site the language disables.
 QPixmap MonochromeCopy(const QPixmap& picture) {
@@ -45,9 +44,9 @@ bool IsSiteEnabled(const QAction* item) {
   return enabled.isValid() ? enabled.toBool() : item->isEnabled();
 }
 
-QString HostCaption(int row) {
-  QString caption = kSiteHosts[row];
-  if (row == kRowSubTit) caption += QString(" / ") + kSubTitSecondHost;
+QString HostCaption(const Site& site) {
+  QString caption = QString::fromStdString(HostOf(site));
+  if (site.secondHost) caption += QString(" / ") + site.secondHost;
   return caption;
 }
 
@@ -56,12 +55,17 @@ QString HostCaption(int row) {
 void TForm1::BuildSiteMenu() {
   ButtSearchMenu = new SiteMenu(this);
   ButtSearchMenu->setObjectName("ButtSearchMenu");
-  MnuUseSP = AddSiteItem("MnuUseSP", HostCaption(kRowSP), 0);
-  MnuUseSubTit = AddSiteItem("MnuUseSubTit", HostCaption(kRowSubTit), 1);
-  MnuUseDivxSubs = AddSiteItem("MnuUseDivxSubs", HostCaption(kRowDivxSubs), 4);
-  MnuUseAnySubs = AddSiteItem("MnuUseAnySubs", HostCaption(kRowAnySubs), 7);
-  MnuUseSubsRo = AddSiteItem("MnuUseSubsRo", HostCaption(kRowSubsRo), 9);
-  MnuUsePodnapisi = AddSiteItem("MnuUsePodnapisi", HostCaption(kRowPodnapisi), 8);
+  SiteItems.clear();
+  for (const Site& site : Sites()) {
+    SiteItems.push_back(
+        AddSiteItem(QString("MnuUse") + site.name, HostCaption(site), site.menuPicture));
+  }
+  MnuUseSP = SiteItems[SiteRow("sp")];
+  MnuUseSubTit = SiteItems[SiteRow("subtit")];
+  MnuUseDivxSubs = SiteItems[SiteRow("divxsubs")];
+  MnuUseAnySubs = SiteItems[SiteRow("anysubs")];
+  MnuUseSubsRo = SiteItems[SiteRow("subsro")];
+  MnuUsePodnapisi = SiteItems[SiteRow("podnapisi")];
   MnuServersSeparator = ButtSearchMenu->addSeparator();
   MnuServersSeparator->setObjectName("MnuServersSeparator");
   MnuCheckAllServers =
@@ -122,14 +126,12 @@ void TForm1::ConnectMenuHandlers() {
 }
 
 uint8_t TForm1::SiteMask() const {
-  const QAction* items[] = {MnuUseSP,      MnuUseSubTit, MnuUseDivxSubs,
-                            MnuUseAnySubs, MnuUseSubsRo, MnuUsePodnapisi};
-  uint8_t mask = 0;
-  for (int row = 0; row < kSiteCount; ++row) {
-    if (items[row]->isChecked() && IsSiteEnabled(items[row]))
-      mask |= static_cast<uint8_t>(SiteBit(row));
+  orvane::SiteMask mask;
+  for (size_t row = 0; row < SiteItems.size(); ++row) {
+    if (SiteItems[row]->isChecked() && IsSiteEnabled(SiteItems[row]))
+      mask |= SiteBit(static_cast<int>(row));
   }
-  return mask;
+  return static_cast<uint8_t>(mask.Bits());
 }
 
 void TForm1::MnuCheckAllServersClick(QAction* sender) {
@@ -160,16 +162,11 @@ void TForm1::FillCmbLang() {
 }
 
 void TForm1::CmbLangChange() {
-  const uint32_t bits = Languages.GetSiteBits("", CmbLang->currentIndex());
-  const std::pair<QAction*, uint32_t> items[] = {{MnuUseSP, SITE_SP},
-                                                 {MnuUseSubTit, SITE_SUBTIT},
-                                                 {MnuUseDivxSubs, SITE_DIVXSUBS},
-                                                 {MnuUseAnySubs, SITE_ANYSUBS},
-                                                 {MnuUseSubsRo, SITE_SUBSRO},
-                                                 {MnuUsePodnapisi, SITE_PODNAPISI}};
-  for (const auto& [item, bit] : items) {
-    item->setProperty(kSiteEnabled, (bits & bit) != 0);
-    item->setEnabled((bits & bit) != 0);
+  const orvane::SiteMask served(Languages.GetSiteBits("", CmbLang->currentIndex()));
+  for (size_t row = 0; row < SiteItems.size(); ++row) {
+    const bool enabled = served.Has(SiteBit(static_cast<int>(row)));
+    SiteItems[row]->setProperty(kSiteEnabled, enabled);
+    SiteItems[row]->setEnabled(enabled);
   }
 }
 

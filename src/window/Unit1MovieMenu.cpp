@@ -9,7 +9,7 @@
 
 #include "download/SafeFileName.h"
 #include "session/SubsServer.h"
-#include "sites/Hosts.h"
+#include "sites/SiteTable.h"
 #include "transfer/UrlEncode.h"
 #include "window/Artwork.h"
 #include "window/Unit1.h"
@@ -79,15 +79,13 @@ void TForm1::BuildMovieMenu() {
 void TForm1::SpTBXItem1Click() {
   const QTreeWidgetItem* row = LVMovies->selectedItems().value(0);
   if (row == nullptr) return;
-  OpenLink(std::string("http://") + kMovieDatabaseHost +
-           "/find?q=" + UrlEncode(Bytes(row->text(1))));
+  OpenLink("http://" + MovieDatabaseHost() + "/find?q=" + UrlEncode(Bytes(row->text(1))));
 }
 
 void TForm1::SpTBXItem3Click() {
   const QTreeWidgetItem* row = LVMovies->selectedItems().value(0);
   if (row == nullptr) return;
-  OpenLink(std::string("http://") + kYMoviesHost +
-           "/mv/search?p=" + UrlEncode(Bytes(row->text(1))));
+  OpenLink("http://" + YMoviesHost() + "/mv/search?p=" + UrlEncode(Bytes(row->text(1))));
 }
 
 void TForm1::SpTBXItem4Click() {
@@ -119,6 +117,6 @@ void TForm1::SpTBXItem4Click() {
 // Affects the searches started from now on.
 void TForm1::CheckIMDBPosterClick() { Session->imdbPosters = CheckIMDBPoster->isChecked(); }
 
-void TForm1::LblImdbLinkClick() { OpenLink(std::string("http://") + kMovieDatabaseHost + "/"); }
+void TForm1::LblImdbLinkClick() { OpenLink("http://" + MovieDatabaseHost() + "/"); }
 
 }  // namespace orvane

@@ -13,6 +13,7 @@
 
 #include "download/DetectUnpacker.h"
 #include "platform/ProfileFile.h"
+#include "sites/SiteTable.h"
 #include "window/LangComboBox.h"
 #include "window/Themes.h"
 #include "window/Unit1.h"
@@ -67,8 +68,9 @@ std::vector<SettingsEntry> CurrentSettings(const TForm1& form) {
   entries.push_back({kOthers, "shellintegrate", Flag(form.CheckAddShellintegration->isChecked())});
   entries.push_back({kOthers, "shellfiletypes", Utf8(form.EditShellFileTypes->text())});
   entries.push_back({kOthers, "Lang", Number(form.CmbLang->currentIndex())});
-  for (const QAction* site : {form.MnuUseSP, form.MnuUseSubsRo, form.MnuUsePodnapisi}) {
-    entries.push_back({kServers, Utf8(site->text()), Flag(site->isChecked())});
+  for (size_t row = 0; row < Sites().size(); ++row) {
+    if (const char* key = Sites()[row].settingsKey)
+      entries.push_back({kServers, key, Flag(form.SiteItems[row]->isChecked())});
   }
   return entries;
 }
@@ -83,8 +85,10 @@ bool SetCheckedQuietly(QCheckBox* box, bool checked) {
 }
 
 void LoadSiteChecks(TForm1& form, const ProfileFile& file) {
-  for (QAction* site : {form.MnuUseSP, form.MnuUseSubsRo, form.MnuUsePodnapisi}) {
-    site->setChecked(file.GetFlag(kServers, Utf8(site->text()), site->isChecked()));
+  for (size_t row = 0; row < Sites().size(); ++row) {
+    QAction* item = form.SiteItems[row];
+    if (const char* key = Sites()[row].settingsKey)
+      item->setChecked(file.GetFlag(kServers, key, item->isChecked()));
   }
 }
 

@@ -18,7 +18,7 @@
 
 #include "TestSupport.h"
 #include "download/TempFolder.h"
-#include "sites/Hosts.h"
+#include "sites/SiteTable.h"
 #include "sites/Sub_Language.h"
 
 extern char** environ;
@@ -184,8 +184,8 @@ class CliTest : public testing::Test {
     proxy.sim.AddRoute(PathPrefix(
         PodnapisiHost(), "/ppodnapisi/search",
         "<results>\n" + PodnapisiSubtitle("1001") + PodnapisiSubtitle("1002") + "</results>"));
-    proxy.sim.AddRoute(
-        Answer(kPodnapisiPosterHost, "/posters/active/77.jpg", test::MakeJpeg(8, 12)));
+    proxy.sim.AddRoute(Answer(PosterHostOf(SiteByKey("podnapisi")), "/posters/active/77.jpg",
+                              test::MakeJpeg(8, 12)));
     AddDownloads();
   }
 
@@ -328,12 +328,13 @@ TEST_F(CliTest, TablesListTheLanguagesAndTheSites) {
   for (int row = 0; row < 6; ++row) {
     const json& site = sites["sites"][static_cast<size_t>(row)];
     EXPECT_EQ(site["row"], row);
-    EXPECT_EQ(site["name"], kSiteNames[row]);
+    EXPECT_EQ(site["name"], SiteAt(row).name);
     EXPECT_EQ(site["bit"], 2 << row);
-    EXPECT_EQ(site["host"], kSiteHosts[row]);
-    EXPECT_EQ(site["searched"], row == kRowSP || row == kRowSubsRo || row == kRowPodnapisi);
+    EXPECT_EQ(site["host"], HostOf(SiteAt(row)));
+    EXPECT_EQ(site["searched"],
+              row == SiteRow("sp") || row == SiteRow("subsro") || row == SiteRow("podnapisi"));
   }
-  EXPECT_EQ(sites["posterHost"], kPodnapisiPosterHost);
+  EXPECT_EQ(sites["posterHost"], PosterHostOf(SiteByKey("podnapisi")));
 }
 
 struct DownloadCase {

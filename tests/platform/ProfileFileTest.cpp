@@ -11,7 +11,7 @@
 
 #include "download/TempFolder.h"
 #include "platform/ProfileFile.h"
-#include "sites/Hosts.h"
+#include "sites/SiteTable.h"
 
 namespace orvane {
 namespace {
@@ -246,8 +246,8 @@ TEST_F(ProfileFileTest, DefaultSettingsWrittenKeyByKeyGiveTheExampleFile) {
   ASSERT_TRUE(profile.WriteFlag("Others", "shellintegrate", true));
   ASSERT_TRUE(profile.WriteString("Others", "shellfiletypes", types));
   ASSERT_TRUE(profile.WriteInt("Others", "Lang", 40));
-  for (int row : {kRowSP, kRowSubsRo, kRowPodnapisi}) {
-    ASSERT_TRUE(profile.WriteFlag("Servers", kSiteHosts[row], true));
+  for (int row : {SiteRow("sp"), SiteRow("subsro"), SiteRow("podnapisi")}) {
+    ASSERT_TRUE(profile.WriteFlag("Servers", HostOf(SiteAt(row)), true));
   }
   const std::string expected = std::string(
                                    "[Others]\n"
@@ -266,12 +266,13 @@ TEST_F(ProfileFileTest, DefaultSettingsWrittenKeyByKeyGiveTheExampleFile) {
                                    "ColDld=120\n"
                                    "shellintegrate=1\n"
                                    "shellfiletypes=") +
-                               types + "\nLang=40\n[Servers]\n" + kSiteHosts[kRowSP] + "=1\n" +
-                               kSiteHosts[kRowSubsRo] + "=1\n" + kSiteHosts[kRowPodnapisi] + "=1\n";
+                               types + "\nLang=40\n[Servers]\n" + HostOf(SiteAt(SiteRow("sp"))) +
+                               "=1\n" + HostOf(SiteAt(SiteRow("subsro"))) + "=1\n" +
+                               HostOf(SiteAt(SiteRow("podnapisi"))) + "=1\n";
   EXPECT_EQ(Contents(), expected);
   // A second save over the file moves nothing.
   ASSERT_TRUE(profile.WriteInt("Others", "WW", 834));
-  ASSERT_TRUE(profile.WriteFlag("Servers", kSiteHosts[kRowSP], true));
+  ASSERT_TRUE(profile.WriteFlag("Servers", HostOf(SiteAt(SiteRow("sp"))), true));
   EXPECT_EQ(Contents(), expected);
   EXPECT_EQ(profile.GetString("Others", "shellfiletypes", ""), types);
 }

@@ -15,7 +15,7 @@
 #include "TestSupport.h"
 #include "search/SearchSubtitles.h"
 #include "session/SubsServer.h"
-#include "sites/Hosts.h"
+#include "sites/SiteTable.h"
 #include "sites/Sub_Language.h"
 #include "sites/TextScan.h"
 #include "transfer/SendToServerThread.h"
@@ -94,7 +94,7 @@ std::string SpMoviePage(const std::string& id, int subtitles) {
 
 SiteAnswer SpAnswer() {
   SiteAnswer answer;
-  answer.row = kRowSP;
+  answer.row = SiteRow("sp");
   std::string text = "<html><body><table>\n";
   for (int n = 1; n <= 2; ++n) {
     const std::string id = std::to_string(n);
@@ -121,7 +121,7 @@ std::string SubsRoBlock(const std::string& id, const std::string& title, bool fi
 
 SiteAnswer SubsRoAnswer() {
   SiteAnswer answer;
-  answer.row = kRowSubsRo;
+  answer.row = SiteRow("subsro");
   std::string text = "<html><body>\n";
   for (int n = 1; n <= 2; ++n) {
     const std::string id = std::to_string(700 + n);
@@ -143,7 +143,7 @@ std::string PodnapisiSubtitle(const std::string& movieId, int id, const std::str
 
 SiteAnswer PodnapisiAnswer() {
   SiteAnswer answer;
-  answer.row = kRowPodnapisi;
+  answer.row = SiteRow("podnapisi");
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<results>\n";
   for (int n = 1; n <= 2; ++n) {
     const std::string movieId = std::to_string(500 + n);
@@ -151,7 +151,8 @@ SiteAnswer PodnapisiAnswer() {
     const int subtitles = 3 - n;
     if (n == 2) answer.secondEntry = text.size();
     for (int k = 0; k < subtitles; ++k) text += PodnapisiSubtitle(movieId, n * 100 + k, title);
-    answer.posters.push_back(Poster(kPodnapisiPosterHost, "/posters/active/" + movieId + ".jpg"));
+    answer.posters.push_back(
+        Poster(PosterHostOf(SiteByKey("podnapisi")), "/posters/active/" + movieId + ".jpg"));
     answer.movies.push_back({PodnapisiHost(), title + " (2001)", subtitles, true});
   }
   answer.search = SearchRoute(PodnapisiHost(), "/ppodnapisi/search", text + "</results>\n");
@@ -257,7 +258,7 @@ bool IsAbort(const Fault& fault) { return fault.abort != AbortOn::Never; }
 // answer that raises end the search; after an abort elsewhere the next site is still asked.
 bool LaterSiteAsked(int faultRow, const Fault& fault) {
   if (fault.endsSearch) return false;
-  return !IsAbort(fault) || faultRow != kRowSP;
+  return !IsAbort(fault) || faultRow != SiteRow("sp");
 }
 
 // Movies of a later site show only when nothing stopped the search.
@@ -332,8 +333,8 @@ class FaultMatrixTest : public ::testing::TestWithParam<std::tuple<int, Fault>> 
   std::vector<Line> ErrorLines(int faultRow, const Fault& fault) const {
     std::vector<Line> found = LinesAt(75);
     if (IsAbort(fault) && LaterSiteAsked(faultRow, fault)) {
-      for (int row = faultRow + 1; row < kSiteCount; ++row) {
-        std::erase(found, Line(std::string(kSiteHosts[row]) + ":", 75));
+      for (int row = faultRow + 1; row < static_cast<int>(Sites().size()); ++row) {
+        std::erase(found, Line(std::string(HostOf(SiteAt(row))) + ":", 75));
       }
     }
     return found;
@@ -360,7 +361,7 @@ TEST_P(FaultMatrixTest, SearchEndsWithDoneAndKeepsTheOtherSites) {
     if (site.row == faultRow) fault.apply(site);
     AddRoutes(site);
   }
-  faultHost = kSiteHosts[faultRow];
+  faultHost = HostOf(SiteAt(faultRow));
   abortOn = fault.abort;
 
   const bool found = SearchSubtitles(server, "Matrix", 80, kAllSites, "English");
@@ -387,7 +388,7 @@ TEST_P(FaultMatrixTest, SearchEndsWithDoneAndKeepsTheOtherSites) {
               "Connecting to " + faultHost);  // no line of its own
   }
   for (const SiteAnswer& site : sites) {
-    const std::string host = kSiteHosts[site.row];
+    const std::string host = HostOf(SiteAt(site.row));
     SCOPED_TRACE(host);
     const bool asked = site.row <= faultRow || LaterSiteAsked(faultRow, fault);
     EXPECT_EQ(Count("Connecting to " + host), asked ? 1 : 0);
@@ -395,10 +396,11 @@ TEST_P(FaultMatrixTest, SearchEndsWithDoneAndKeepsTheOtherSites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSites, FaultMatrixTest,
-                         ::testing::Combine(::testing::Values(kRowSP, kRowSubsRo, kRowPodnapisi),
+                         ::testing::Combine(::testing::Values(SiteRow("sp"), SiteRow("subsro"),
+                                                              SiteRow("podnapisi")),
                                             ::testing::ValuesIn(Faults())),
                          [](const auto& info) {
-                           return std::string(kSiteNames[std::get<0>(info.param)]) + "_" +
+                           return std::string(SiteAt(std::get<0>(info.param)).name) + "_" +
                                   std::get<1>(info.param).name;
                          });
 

@@ -9,8 +9,8 @@
 #include "TestSupport.h"
 #include "search/Ranking.h"
 #include "session/SubsServer.h"
-#include "sites/Hosts.h"
 #include "sites/Readers.h"
+#include "sites/SiteTable.h"
 
 namespace orvane {
 namespace {

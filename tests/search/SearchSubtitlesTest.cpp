@@ -12,7 +12,7 @@
 #include "TestSupport.h"
 #include "search/SearchSubtitles.h"
 #include "session/SubsServer.h"
-#include "sites/Hosts.h"
+#include "sites/SiteTable.h"
 #include "sites/Sub_Language.h"
 #include "transfer/SendToServerThread.h"
 
@@ -86,8 +86,9 @@ class SearchSubtitlesTest : public ::testing::Test {
   std::vector<sitesim::LoggedRequest> SiteRequests() const {
     std::vector<sitesim::LoggedRequest> found;
     for (const auto& request : proxy.sim.Requests()) {
-      if (std::find(std::begin(kSiteHosts), std::end(kSiteHosts), request.host) !=
-          std::end(kSiteHosts)) {
+      const auto sites = Sites();
+      if (std::any_of(sites.begin(), sites.end(),
+                      [&request](const Site& site) { return HostOf(site) == request.host; })) {
         found.push_back(request);
       }
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "search/SubtitleFacts.h"
-#include "sites/Hosts.h"
+#include "sites/SiteTable.h"
 
 namespace orvane {
 namespace {

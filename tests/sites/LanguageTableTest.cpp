@@ -113,7 +113,7 @@ TEST(LanguageTable, OnlyRomanianIsServedBySpAndSubsRo) {
     EXPECT_EQ((table.GetSiteBits(nullptr, row) & SITE_SP) != 0, romanian);
     EXPECT_EQ((table.GetSiteBits(nullptr, row) & SITE_SUBSRO) != 0, romanian);
   }
-  EXPECT_EQ(table.GetSiteBits("Romanian", -1), SITE_ALL);
+  EXPECT_EQ(table.GetSiteBits("Romanian", -1), AllSites().Bits());
 }
 
 TEST(LanguageTable, SiteBitsOfSomeRows) {
@@ -162,8 +162,8 @@ TEST(LanguageTable, SiteCodesByName) {
 }
 
 TEST(LanguageTable, SitesWithoutCodeListsGiveMinusOne) {
-  const uint32_t sites[] = {SITE_SP, SITE_SUBSRO, 0, 1, SITE_ALL, SITE_SUBTIT | SITE_PODNAPISI,
-                            128};
+  const uint32_t sites[] = {
+      SITE_SP, SITE_SUBSRO, 0, 1, AllSites().Bits(), SITE_SUBTIT | SITE_PODNAPISI, 128};
   for (const uint32_t site : sites) {
     EXPECT_EQ(Sub_Language::GetSiteCode(site, "Romanian", -1), -1) << site;
     EXPECT_EQ(Sub_Language::GetSiteCode(site, nullptr, 14), -1) << site;

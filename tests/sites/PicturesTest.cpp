@@ -4,8 +4,8 @@
 #include "TestSupport.h"
 #include "platform/JpegPicture.h"
 #include "session/SubsServer.h"
-#include "sites/Hosts.h"
 #include "sites/Pictures.h"
+#include "sites/SiteTable.h"
 
 namespace orvane {
 namespace {
@@ -119,18 +119,18 @@ TEST_F(PicturesTest, FindImdbPosterScrapesThePosterElement) {
   };
   for (const auto& c : cases) {
     proxy.sim.ClearRoutes();
-    proxy.sim.AddRoute(Answer(kMovieDatabaseHost, "/find", c.page));
+    proxy.sim.AddRoute(Answer(MovieDatabaseHost(), "/find", c.page));
     EXPECT_EQ(FindImdbPoster(server, "Heat", false), c.address) << c.name;
   }
 }
 
 TEST_F(PicturesTest, FindImdbPosterEncodesTheTitleAndSendsTheCallersAddressAsReferrer) {
   proxy.sim.AddRoute(
-      Answer(kMovieDatabaseHost, "/find", R"(name="poster" src="http://img.test/a.jpg")"));
+      Answer(MovieDatabaseHost(), "/find", R"(name="poster" src="http://img.test/a.jpg")"));
   EXPECT_EQ(FindImdbPoster(server, "Up & Down", false), "http://img.test/a.jpg");
   const auto log = Requests();
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].host, kMovieDatabaseHost);
+  EXPECT_EQ(log[0].host, MovieDatabaseHost());
   EXPECT_EQ(log[0].path, "/find");
   EXPECT_EQ(log[0].query, "s=all&q=Up+%26+Down");
   EXPECT_EQ(log[0].method, "GET");
@@ -141,7 +141,7 @@ TEST_F(PicturesTest, FindImdbPosterEncodesTheTitleAndSendsTheCallersAddressAsRef
 }
 
 TEST_F(PicturesTest, FindImdbPosterByTitleNumberInsertsTheNumberAsItStands) {
-  proxy.sim.AddRoute(Answer(kMovieDatabaseHost, "/title/tt0113277",
+  proxy.sim.AddRoute(Answer(MovieDatabaseHost(), "/title/tt0113277",
                             R"(name="poster" src="http://img.test/b.jpg")"));
   EXPECT_EQ(FindImdbPoster(server, "0113277", true), "http://img.test/b.jpg");
   const auto log = Requests();
@@ -150,7 +150,7 @@ TEST_F(PicturesTest, FindImdbPosterByTitleNumberInsertsTheNumberAsItStands) {
 }
 
 TEST_F(PicturesTest, FindImdbPosterInflatesAGzipAnswer) {
-  Route route = Answer(kMovieDatabaseHost, "/find",
+  Route route = Answer(MovieDatabaseHost(), "/find",
                        R"(<a name="poster"><img src="http://img.test/z.jpg"></a>)");
   route.gzip = true;
   proxy.sim.AddRoute(route);
@@ -158,7 +158,7 @@ TEST_F(PicturesTest, FindImdbPosterInflatesAGzipAnswer) {
 }
 
 TEST_F(PicturesTest, FindImdbPosterGivesEmptyForFailuresAndDamagedAnswers) {
-  Route damaged = Answer(kMovieDatabaseHost, "/find",
+  Route damaged = Answer(MovieDatabaseHost(), "/find",
                          "not gzip at all, name=\"poster\" src=\"http://x/y.jpg\"");
   damaged.headers = {{"Content-Encoding", "gzip"}};
   proxy.sim.AddRoute(damaged);
@@ -168,7 +168,7 @@ TEST_F(PicturesTest, FindImdbPosterGivesEmptyForFailuresAndDamagedAnswers) {
 }
 
 TEST_F(PicturesTest, FindImdbPosterKeepsTheWindowPumped) {
-  Route slow = Answer(kMovieDatabaseHost, "/find", R"(name="poster" src="http://img.test/a.jpg")");
+  Route slow = Answer(MovieDatabaseHost(), "/find", R"(name="poster" src="http://img.test/a.jpg")");
   slow.delayMs = 100;  // the answer is still outstanding when the wait starts
   proxy.sim.AddRoute(slow);
   target.Post(kProbe, 0, 0);

@@ -7,8 +7,8 @@
 
 #include "TestSupport.h"
 #include "session/SubsServer.h"
-#include "sites/Hosts.h"
 #include "sites/Readers.h"
+#include "sites/SiteTable.h"
 #include "sites/TextScan.h"
 
 namespace orvane {
@@ -65,7 +65,7 @@ class PodnapisiReaderTest : public ::testing::Test {
 
   void AddPoster(const std::string& movieId, const std::string& body, int status = 200) {
     Route route;
-    route.host = kPodnapisiPosterHost;
+    route.host = PosterHostOf(SiteByKey("podnapisi"));
     route.path = "/posters/active/" + movieId + ".jpg";
     route.status = status;
     route.body = body;
@@ -120,8 +120,8 @@ TEST_F(PodnapisiReaderTest, FillsTheMovieAndSubtitleRecords) {
   EXPECT_EQ(movie.title, "Heat (1995)");
   EXPECT_EQ(movie.details, "Heat");
   EXPECT_EQ(movie.site, PodnapisiHost());
-  EXPECT_EQ(movie.posterUrl,
-            std::string("http://") + kPodnapisiPosterHost + "/posters/active/77.jpg");
+  EXPECT_EQ(movie.posterUrl, std::string("http://") + PosterHostOf(SiteByKey("podnapisi")) +
+                                 "/posters/active/77.jpg");
   ASSERT_NE(movie.poster, nullptr);
   EXPECT_EQ(movie.poster->Width(), 20);
   EXPECT_EQ(movie.pageUrl, "");

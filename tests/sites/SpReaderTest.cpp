@@ -8,8 +8,8 @@
 #include "TestSupport.h"
 #include "search/SearchSubtitles.h"
 #include "session/SubsServer.h"
-#include "sites/Hosts.h"
 #include "sites/Readers.h"
+#include "sites/SiteTable.h"
 #include "sites/Sub_Language.h"
 #include "sites/TextScan.h"
 
@@ -256,7 +256,7 @@ class SpImdbPosterTest : public SpReaderTest, public ::testing::WithParamInterfa
 
 TEST_P(SpImdbPosterTest, PrefersTheMovieDatabasePosterAndFallsBackToTheSitePicture) {
   sitesim::Route database;
-  database.host = kMovieDatabaseHost;
+  database.host = MovieDatabaseHost();
   database.path = "/find";
   database.body = GetParam().databasePage;
   proxy.sim.AddRoute(database);
@@ -272,7 +272,7 @@ TEST_P(SpImdbPosterTest, PrefersTheMovieDatabasePosterAndFallsBackToTheSitePictu
   movie.title = "The Matrix";
   ReadSpMoviePage(server, movie, WithHost(kMoviePage));
 
-  const auto lookups = RequestsTo(kMovieDatabaseHost);
+  const auto lookups = RequestsTo(MovieDatabaseHost());
   ASSERT_EQ(lookups.size(), 1u);
   EXPECT_EQ(lookups[0].query, "s=all&q=The+Matrix");
   ASSERT_NE(movie.poster, nullptr);

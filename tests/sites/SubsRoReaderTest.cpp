@@ -6,8 +6,8 @@
 
 #include "TestSupport.h"
 #include "session/SubsServer.h"
-#include "sites/Hosts.h"
 #include "sites/Readers.h"
+#include "sites/SiteTable.h"
 #include "sites/TextScan.h"
 
 namespace orvane {

@@ -24,7 +24,7 @@
 #include "SiteSim.h"
 #include "WindowTestSupport.h"
 #include "session/SubsServer.h"
-#include "sites/Hosts.h"
+#include "sites/SiteTable.h"
 #include "window/QtMessageTarget.h"
 #include "window/TabControl.h"
 #include "window/Themes.h"

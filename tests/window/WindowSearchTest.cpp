@@ -16,7 +16,7 @@
 #include "SiteSim.h"
 #include "WindowTestSupport.h"
 #include "session/SubsServer.h"
-#include "sites/Hosts.h"
+#include "sites/SiteTable.h"
 #include "window/LangComboBox.h"
 #include "window/TabControl.h"
 #include "window/Themes.h"
@@ -112,9 +112,10 @@ class WindowSearchTest : public QObject {
 
     const QStringList titles = {"Alpha Station (2001)", "Beta Harbour (1999)", "Gamma (2003)",
                                 "Delta (2003)"};
-    const QStringList sites = {QString(kSiteHosts[kRowSP]), QString(kSiteHosts[kRowSubsRo]),
-                               QString(kSiteHosts[kRowPodnapisi]),
-                               QString(kSiteHosts[kRowPodnapisi])};
+    const QStringList sites = {QString::fromStdString(HostOf(SiteAt(SiteRow("sp")))),
+                               QString::fromStdString(HostOf(SiteAt(SiteRow("subsro")))),
+                               QString::fromStdString(HostOf(SiteAt(SiteRow("podnapisi")))),
+                               QString::fromStdString(HostOf(SiteAt(SiteRow("podnapisi"))))};
     QCOMPARE(form->LVMovies->topLevelItemCount(), 4);
     for (int row = 0; row < 4; ++row) {
       QCOMPARE(form->LVMovies->topLevelItem(row)->text(1), titles[row]);
@@ -186,7 +187,8 @@ class WindowSearchTest : public QObject {
     RouteSubsRoAndPodnapisi();
     // Both presses come while the slow answer is still arriving.
     connect(form->LbStatus->model(), &QAbstractItemModel::rowsInserted, this, [this] {
-      if (LastLine() != "Connecting to " + QString(kSiteHosts[kRowSP])) return;
+      if (LastLine() != "Connecting to " + QString::fromStdString(HostOf(SiteAt(SiteRow("sp")))))
+        return;
       QTimer::singleShot(0, this, [this] {
         form->ButtAbort->click();
         form->ButtAbort->click();
@@ -310,8 +312,10 @@ class WindowSearchTest : public QObject {
   void RouteSubsRoAndPodnapisi() {
     sim->AddRoute(Route(SubsRoHost(), "/subtitrari/search.php", kSubsRoAnswer));
     sim->AddRoute(Route(PodnapisiHost(), "/ppodnapisi/search", PodnapisiAnswer()));
-    sim->AddRoute(Route(kPodnapisiPosterHost, "/posters/active/11.jpg", test::SolidJpeg(kGreen)));
-    sim->AddRoute(Route(kPodnapisiPosterHost, "/posters/active/12.jpg", test::SolidJpeg(kBlue)));
+    sim->AddRoute(Route(PosterHostOf(SiteByKey("podnapisi")), "/posters/active/11.jpg",
+                        test::SolidJpeg(kGreen)));
+    sim->AddRoute(Route(PosterHostOf(SiteByKey("podnapisi")), "/posters/active/12.jpg",
+                        test::SolidJpeg(kBlue)));
   }
 
   void RouteAllSites() {
