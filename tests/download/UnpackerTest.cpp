@@ -44,6 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpandCase{"$fil $pat $ $$file", "/a", "/b/", "$fil $pat $ $/a"},
                     ExpandCase{"", "/a", "/b/", ""}));
 
+TEST(FolderWithSlash, IsTheAbsoluteFolderOfTheArchive) {
+  EXPECT_EQ(FolderWithSlash("/subs/a.zip"), "/subs/");
+  EXPECT_EQ(FolderWithSlash("/a.zip"), "/");
+  EXPECT_EQ(FolderWithSlash("/subs/./x/../a.zip"), "/subs/");
+  EXPECT_EQ(FolderWithSlash("x/a.zip"), (fs::current_path() / "x").string() + "/");
+}
+
 struct SplitCase {
   std::string line;
   std::vector<std::string> expected;
