@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "download/GrabFlow.h"
 #include "sites/Sub_Language.h"
 
 namespace orvane {
@@ -20,18 +21,6 @@ namespace orvane::cli {
 // The sites a search asks; the others are listed but never queried.
 constexpr uint32_t kSearchedSites = SITE_SP | SITE_SUBSRO | SITE_PODNAPISI;
 
-struct SavedFile {
-  std::string subtitle;
-  std::string file;  // absolute path
-  uintmax_t bytes = 0;
-};
-
-// What a download command did with the subtitles it picked.
-struct Grabs {
-  std::vector<SavedFile> saved;
-  std::vector<std::string> failed;
-};
-
 // Everything one search (and download) command reports.
 struct Report {
   const SubsServer& server;
@@ -39,7 +28,7 @@ struct Report {
   uint32_t sites = 0;  // the mask actually searched
   std::string language;
   const std::deque<std::string>& status;
-  const Grabs* grabs = nullptr;  // download only
+  const BatchOutcome* grabs = nullptr;  // download only: what came of the picked subtitles
 };
 
 // Text for one terminal line: valid UTF-8, control characters and runs of white space made one

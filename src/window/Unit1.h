@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "download/Unpacker.h"
 #include "window/FileDialogs.h"
 #include "window/MessageBoxes.h"
 
@@ -222,8 +223,8 @@ class TForm1 : public QWidget {
   void SaveSubtitleCanClose(bool& canClose);
   void EditUnpackerSubEditButton0Click();
   void EditUnpackerCmdLineSubEditButton0Click();
-  // Hands a saved archive to the unpacker named in the panel; returns when it has ended.
-  void RunPanelUnpacker(const QString& archive);
+  // The unpacker the panel names, or none when "Unpack with:" is clear.
+  std::optional<UnpackerSettings> PanelUnpacker() const;
 
   // Movie list menu, cover and IMDB option (Unit1MovieMenu.cpp).
   QMenu* SpTBXPopupMenu1 = nullptr;
