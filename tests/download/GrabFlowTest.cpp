@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Records.h"
 #include "TempFolder.h"
 #include "TestSupport.h"
 #include "download/GrabFlow.h"
@@ -27,32 +27,13 @@ const std::string kHost = "dl.test";
 
 Route Answer(const std::string& host, const std::string& path,
              std::vector<std::pair<std::string, std::string>> headers, int status = 200) {
-  Route route;
-  route.host = host;
-  route.path = path;
-  route.headers = std::move(headers);
-  route.body = kArchive;
+  Route route = test::Answer(host, path, kArchive, std::move(headers));
   route.status = status;
   return route;
 }
 
-std::pair<std::string, std::string> Named(const std::string& name) {
-  return {"Content-Disposition", "attachment; filename=\"" + name + "\""};
-}
-
 SUBTITLE_INFO Subtitle(const std::string& name, const std::string& host, const std::string& path) {
-  SUBTITLE_INFO subtitle;
-  subtitle.name = name;
-  subtitle.downloadUrl = "http://" + host + path;
-  return subtitle;
-}
-
-// A shell script that exits with the given status.
-fs::path Script(const TempFolder& folder, const std::string& name, const std::string& body) {
-  const fs::path path = folder.path() / name;
-  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-  fs::permissions(path, fs::perms::owner_all);
-  return path;
+  return test::Subtitle(name, "http://" + host + path);
 }
 
 // Keeps what a grab says in the order it says it: "bar: " for the status bar, "log: " for
@@ -98,22 +79,22 @@ TEST_P(FetchArchiveTest, SettlesTheNameOrFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, FetchArchiveTest,
-    testing::Values(NameCase{kHost, {Named("a b.zip")}, 200, "a b.zip"},
+    testing::Values(NameCase{kHost, {test::Named("a b.zip")}, 200, "a b.zip"},
                     NameCase{"www.podnapisi.net",
                              {{"Content-Type", "application/zip"}},
                              200,
                              "Row caption.zip"},
                     NameCase{kHost, {{"Content-Type", "application/zip"}}, 200, "Row caption"},
-                    NameCase{kHost, {Named("noname.zip")}, 200, "Row caption.zip"},
-                    NameCase{kHost, {Named("NoName.zip")}, 200, "NoName.zip"},
+                    NameCase{kHost, {test::Named("noname.zip")}, 200, "Row caption.zip"},
+                    NameCase{kHost, {test::Named("NoName.zip")}, 200, "NoName.zip"},
                     // Only the last component of a name with a folder part is kept.
-                    NameCase{kHost, {Named("../../evil.zip")}, 200, "evil.zip"},
-                    NameCase{kHost, {Named("")}, 200, std::nullopt},
-                    NameCase{kHost, {Named("..")}, 200, std::nullopt},
-                    NameCase{kHost, {Named("gone.zip")}, 404, std::nullopt}));
+                    NameCase{kHost, {test::Named("../../evil.zip")}, 200, "evil.zip"},
+                    NameCase{kHost, {test::Named("")}, 200, std::nullopt},
+                    NameCase{kHost, {test::Named("..")}, 200, std::nullopt},
+                    NameCase{kHost, {test::Named("gone.zip")}, 404, std::nullopt}));
 
 TEST_F(GrabFlowTest, AnAbortAfterTheAnswerDiscardsTheArchive) {
-  proxy.sim.AddRoute(Answer(kHost, "/sub", {Named("a.zip")}));
+  proxy.sim.AddRoute(Answer(kHost, "/sub", {test::Named("a.zip")}));
   server.aborted = true;
   EXPECT_FALSE(FetchArchive(server, Subtitle("x", kHost, "/sub"), "x"));
 }
@@ -137,7 +118,7 @@ TEST_P(SaveArchiveTest, WritesThenUnpacksAndSaysWhatWentWrong) {
   if (c.unpackerBody == "missing") {
     program = (folder.path() / "no unpacker").string();
   } else if (!c.unpackerBody.empty()) {
-    program = Script(folder, "unpack.sh", c.unpackerBody).string();
+    program = folder.Program("unpack.sh", c.unpackerBody).string();
   }
   if (!program.empty()) unpacker = UnpackerSettings{program, "x $file", c.keep};
   const fs::path path = folder.path() / "a.zip";
@@ -184,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GrabFlowTest, AFileThatCannotBeWrittenIsNotUnpackedNorLogged) {
   const fs::path path = folder.path() / "taken";
   fs::create_directory(path);
-  const fs::path unpacker = Script(folder, "unpack.sh", "touch \"$0.ran\"");
+  const fs::path unpacker = folder.Program("unpack.sh", "touch \"$0.ran\"");
 
   const SaveOutcome outcome = SaveArchive(reporter, {"taken", kArchive}, path,
                                           UnpackerSettings{unpacker.string(), "", false});
@@ -198,7 +179,7 @@ TEST_F(GrabFlowTest, AFileThatCannotBeWrittenIsNotUnpackedNorLogged) {
 }
 
 TEST_F(GrabFlowTest, OneSubtitleSavedWhereTheUserSays) {
-  proxy.sim.AddRoute(Answer(kHost, "/sub", {Named("server name.zip")}));
+  proxy.sim.AddRoute(Answer(kHost, "/sub", {test::Named("server name.zip")}));
   const fs::path path = folder.path() / "chosen.zip";
 
   BeginGrab(reporter, "Caption", "site.test");
@@ -238,8 +219,8 @@ TEST_F(GrabFlowTest, AFailedDownloadGivesNoSaveLine) {
 }
 
 TEST_F(GrabFlowTest, BatchGoesOnPastAFileItCannotWrite) {
-  proxy.sim.AddRoute(Answer(kHost, "/1", {Named("one.zip")}));
-  proxy.sim.AddRoute(Answer(kHost, "/2", {Named("two.zip")}));
+  proxy.sim.AddRoute(Answer(kHost, "/1", {test::Named("one.zip")}));
+  proxy.sim.AddRoute(Answer(kHost, "/2", {test::Named("two.zip")}));
   proxy.sim.AddRoute(Answer(kHost, "/3", {}));  // no name: the subtitle's own
   proxy.sim.AddRoute(Answer(kHost, "/4", {}, 500));
   fs::create_directory(folder.path() / "two.zip");
@@ -273,8 +254,8 @@ TEST_F(GrabFlowTest, BatchGoesOnPastAFileItCannotWrite) {
 }
 
 TEST_F(GrabFlowTest, BatchStopsAtAnAbortAndCountsTheRestAsNotSaved) {
-  proxy.sim.AddRoute(Answer(kHost, "/1", {Named("one.zip")}));
-  proxy.sim.AddRoute(Answer(kHost, "/2", {Named("two.zip")}));
+  proxy.sim.AddRoute(Answer(kHost, "/1", {test::Named("one.zip")}));
+  proxy.sim.AddRoute(Answer(kHost, "/2", {test::Named("two.zip")}));
   const std::vector<SUBTITLE_INFO> subtitles = {
       Subtitle("One", kHost, "/1"), Subtitle("Two", kHost, "/2"), Subtitle("Three", kHost, "/2")};
   // Abort pressed while the second subtitle is announced.

@@ -1,4 +1,5 @@
-// A private folder for one download test, removed with everything in it.
+// A private folder for one test, removed with everything in it, and the files tests put in
+// their folders.
 #pragma once
 
 #include <stdlib.h>
@@ -12,10 +13,29 @@
 
 namespace orvane::test {
 
+inline std::string ReadWhole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Writes the file, creating its folders.
+inline void WriteWhole(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// A shell script with that body, marked executable.
+inline void WriteProgram(const std::filesystem::path& file, const std::string& body) {
+  WriteWhole(file, "#!/bin/sh\n" + body + "\n");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+}
+
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvane-dl-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvane-test-XXXXXX").string();
     path_ = mkdtemp(pattern.data());
   }
   ~TempFolder() {
@@ -37,15 +57,20 @@ class TempFolder {
     return names;
   }
 
+  // A file inside, its folders created; its path.
+  std::filesystem::path Put(const std::string& name, const std::string& text) const {
+    WriteWhole(path_ / name, text);
+    return path_ / name;
+  }
+
+  // A shell script inside, marked executable; its path.
+  std::filesystem::path Program(const std::string& name, const std::string& body = "exit 0") const {
+    WriteProgram(path_ / name, body);
+    return path_ / name;
+  }
+
  private:
   std::filesystem::path path_;
 };
-
-inline std::string ReadWhole(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 }  // namespace orvane::test
