@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <iostream>
+#include <span>
 #include <vector>
 
 #include "cli/CliTarget.h"
 #include "cli/Output.h"
 #include "download/DownloadSubtitle.h"
-#include "download/SafeFileName.h"
+#include "download/GrabFlow.h"
 #include "search/SearchSubtitles.h"
 #include "session/SubsServer.h"
 #include "sites/SiteTable.h"
@@ -118,15 +119,6 @@ bool ResolveDir(const fs::path& requested, fs::path& dir) {
   return fs::is_directory(dir, error);
 }
 
-std::string FolderWithSlash(const fs::path& dir) {
-  const std::string folder = dir.string();
-  return folder.ends_with('/') ? folder : folder + "/";
-}
-
-size_t CommittedSubtitles(const MOVIE_INFO& movie) {
-  return std::min(static_cast<size_t>(std::max(movie.subtitleCount, 0)), movie.subtitles.size());
-}
-
 // The subtitles the options pick; empty with problem set when the movie or name is missing.
 std::vector<SUBTITLE_INFO> PickSubtitles(SubsServer& server, const DownloadOptions& options,
                                          std::string& problem) {
@@ -136,84 +128,44 @@ std::vector<SUBTITLE_INFO> PickSubtitles(SubsServer& server, const DownloadOptio
               std::to_string(server.movieCount) + ")";
     return {};
   }
-  const MOVIE_INFO& movie = *server.GetMovie(options.movie);
   if (options.subtitle) {
     const SUBTITLE_INFO* found = FindSubtitleByName(server, *options.subtitle, options.movie);
     if (found == nullptr)
       problem = movieText + " has no subtitle named \"" + *options.subtitle + "\"";
     return found ? std::vector<SUBTITLE_INFO>{*found} : std::vector<SUBTITLE_INFO>{};
   }
-  const auto end = movie.subtitles.begin() + static_cast<std::ptrdiff_t>(CommittedSubtitles(movie));
-  if (options.all) return {movie.subtitles.begin(), end};
-  if (movie.subtitles.begin() == end) problem = movieText + " has no subtitles";
-  return {movie.subtitles.begin(), std::min(end, movie.subtitles.begin() + 1)};
+  const std::span<const SUBTITLE_INFO> listed = server.GetMovie(options.movie)->ListedSubtitles();
+  if (options.all) return {listed.begin(), listed.end()};
+  if (listed.empty()) problem = movieText + " has no subtitles";
+  return {listed.begin(), listed.begin() + std::min<size_t>(listed.size(), 1)};
 }
 
-void Unpack(Session& session, const UnpackerSettings& settings, const fs::path& archive,
-            const fs::path& dir) {
-  const int status = RunUnpacker(settings, archive.string(), FolderWithSlash(dir));
-  if (status == -1) {
-    SendStatusLine(session.target, "The unpacker could not be started: " + settings.program);
-  } else if (status != 0) {
-    SendStatusLine(session.target,
-                   "The unpacker ended with exit status " + std::to_string(status) + ".");
+// The status log gets the grab's lines; a file that cannot be written is the program's own
+// error line.
+class CliReporter : public GrabReporter {
+ public:
+  explicit CliReporter(CliTarget& target) : GrabReporter(target), target_(target) {}
+  void NotWritten(const std::string&, const SaveOutcome& outcome) override {
+    target_.PrintError("orvane-cli: " + outcome.errorText);
   }
-}
 
-// Downloads one subtitle and saves it in the folder under its settled, safe name.
-std::optional<SavedFile> GrabOne(Session& session, const SUBTITLE_INFO& subtitle,
-                                 const DownloadOptions& options, const fs::path& dir) {
-  std::string buffer;
-  const std::string fileName = DownloadSubtitle(session.server, subtitle.downloadUrl, buffer,
-                                                subtitle.postData, subtitle.usePost);
-  if (fileName.empty()) return std::nullopt;
-  // A server's name may hold a folder part; only the last component is used, inside dir.
-  const std::string safeName = SafeFileName(SettleFileName(fileName, subtitle.name));
-  if (safeName.empty()) return std::nullopt;
-  const fs::path file = dir / safeName;
-  std::string errorText;
-  if (!WriteFileAtomically(file, buffer, errorText)) {
-    session.target.PrintError("orvane-cli: " + errorText);
-    return std::nullopt;
-  }
-  if (options.unpacker) Unpack(session, *options.unpacker, file, dir);
-  return SavedFile{subtitle.name, file.string(), buffer.size()};
-}
+ private:
+  CliTarget& target_;
+};
 
-// The batch stops at an abort; the subtitles it did not reach count as not saved.
-Grabs GrabBatch(Session& session, const std::string& site, const std::vector<SUBTITLE_INFO>& picked,
-                const DownloadOptions& options, const fs::path& dir) {
-  Grabs grabs;
-  size_t next = 0;
-  while (next < picked.size()) {
-    const SUBTITLE_INFO& subtitle = picked[next];
-    SendStatusLine(session.target, "Grabbing " + subtitle.name + " from " + site + "...");
-    session.target.Pump();
-    if (session.server.aborted) break;
-    ++next;
-    if (auto saved = GrabOne(session, subtitle, options, dir)) {
-      grabs.saved.push_back(std::move(*saved));
-    } else {
-      grabs.failed.push_back(subtitle.name);
-    }
-    session.target.Pump();
-    if (session.server.aborted) break;
-  }
-  for (; next < picked.size(); ++next) grabs.failed.push_back(picked[next].name);
-  return grabs;
-}
-
-Grabs GrabFromMovie(Session& session, const DownloadOptions& options, const fs::path& dir,
-                    std::string& problem) {
+// The picked subtitles into the folder; the batch stops at an abort.
+BatchOutcome GrabFromMovie(Session& session, const DownloadOptions& options, const fs::path& dir,
+                           std::string& problem) {
   const std::vector<SUBTITLE_INFO> picked = PickSubtitles(session.server, options, problem);
   if (!problem.empty()) return {};
   const MOVIE_INFO& movie = *session.server.GetMovie(options.movie);
-  Grabs grabs = GrabBatch(session, movie.site, picked, options, dir);
+  CliReporter reporter(session.target);
+  BatchOutcome grabs =
+      GrabIntoFolder(session.server, reporter, picked, movie.site, dir, options.unpacker);
   if (options.all) {
-    SendStatusLine(session.target, "Done. " + std::to_string(movie.subtitleCount) +
-                                       " subtitle(s) grabbed. Enjoy! ;-)");
+    ReportAllGrabbed(reporter, movie.subtitleCount);
   } else if (!grabs.saved.empty()) {
-    SendStatusLine(session.target, "Done. " + picked.front().name + " grabbed. Enjoy it! ;-)");
+    ReportGrabbed(reporter, picked.front().name);
   }
   return grabs;
 }
@@ -245,7 +197,7 @@ int RunDownload(const DownloadOptions& options) {
   Session session(options.search);
   const bool found = Search(session, options.search, plan);
   std::string problem;
-  const Grabs grabs = GrabFromMovie(session, options, dir, problem);
+  const BatchOutcome grabs = GrabFromMovie(session, options, dir, problem);
   if (!problem.empty()) session.target.PrintError("orvane-cli: " + problem);
   PrintReport(
       session,

@@ -17,11 +17,6 @@ using json = nlohmann::ordered_json;
 // nlohmann-json refuses invalid UTF-8 when it writes the document.
 json Text(const std::string& text) { return ToValidUtf8(text); }
 
-// The committed records only: a reader may keep an empty spare behind them.
-size_t SubtitleCount(const MOVIE_INFO& movie) {
-  return std::min(static_cast<size_t>(std::max(movie.subtitleCount, 0)), movie.subtitles.size());
-}
-
 bool HasPoster(const MOVIE_INFO& movie) { return movie.poster && !movie.poster->IsEmpty(); }
 
 json SubtitleJson(const SUBTITLE_INFO& subtitle) {
@@ -39,22 +34,23 @@ json PosterJson(const MOVIE_INFO& movie) {
 
 json MovieJson(const MOVIE_INFO& movie) {
   json subtitles = json::array();
-  for (size_t i = 0; i < SubtitleCount(movie); ++i)
-    subtitles.push_back(SubtitleJson(movie.subtitles[i]));
+  for (const SUBTITLE_INFO& subtitle : movie.ListedSubtitles())
+    subtitles.push_back(SubtitleJson(subtitle));
   return {{"title", Text(movie.title)},         {"details", Text(movie.details)},
           {"site", Text(movie.site)},           {"pageUrl", Text(movie.pageUrl)},
           {"posterUrl", Text(movie.posterUrl)}, {"imdbId", Text(movie.imdbId)},
           {"poster", PosterJson(movie)},        {"subtitles", std::move(subtitles)}};
 }
 
-void AddGrabs(json& document, const Grabs& grabs) {
+void AddGrabs(json& document, const BatchOutcome& grabs) {
   json saved = json::array();
-  for (const SavedFile& file : grabs.saved) {
-    saved.push_back(
-        {{"subtitle", Text(file.subtitle)}, {"file", Text(file.file)}, {"bytes", file.bytes}});
+  for (const BatchOutcome::Saved& file : grabs.saved) {
+    saved.push_back({{"subtitle", Text(file.subtitle)},
+                     {"file", Text(file.outcome.path.string())},
+                     {"bytes", file.outcome.bytes}});
   }
   json failed = json::array();
-  for (const std::string& name : grabs.failed) failed.push_back(Text(name));
+  for (const std::string& name : grabs.notSaved) failed.push_back(Text(name));
   document["saved"] = std::move(saved);
   document["failed"] = std::move(failed);
 }
@@ -77,13 +73,13 @@ void PrintMovie(std::ostream& out, int index, const MOVIE_INFO& movie) {
   } else {
     out << "    poster: none\n";
   }
-  for (size_t i = 0; i < SubtitleCount(movie); ++i) PrintSubtitle(out, movie.subtitles[i]);
+  for (const SUBTITLE_INFO& subtitle : movie.ListedSubtitles()) PrintSubtitle(out, subtitle);
 }
 
 void PrintTotals(std::ostream& out, const SubsServer& server) {
   size_t subtitles = 0;
   for (int32_t i = 0; i < server.movieCount; ++i)
-    subtitles += SubtitleCount(server.movies[static_cast<size_t>(i)]);
+    subtitles += server.movies[static_cast<size_t>(i)].ListedSubtitles().size();
   if (server.movieCount == 0) {
     out << "Nothing found.\n";
   } else {
@@ -91,11 +87,14 @@ void PrintTotals(std::ostream& out, const SubsServer& server) {
   }
 }
 
-void PrintGrabs(std::ostream& out, const Grabs& grabs) {
-  for (const SavedFile& file : grabs.saved) {
-    out << "Saved " << PrintableLine(file.file) << " (" << file.bytes << " bytes)\n";
+void PrintGrabs(std::ostream& out, const BatchOutcome& grabs) {
+  for (const BatchOutcome::Saved& file : grabs.saved) {
+    out << "Saved " << PrintableLine(file.outcome.path.string()) << " (" << file.outcome.bytes
+        << " bytes)\n";
   }
-  for (const std::string& name : grabs.failed) out << "Not saved: " << PrintableLine(name) << "\n";
+  for (const std::string& name : grabs.notSaved) {
+    out << "Not saved: " << PrintableLine(name) << "\n";
+  }
 }
 
 // The keys of the sites whose bits are set, comma-separated.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "download/GrabFlow.h"
 #include "sites/SiteTable.h"
 
 namespace orvane {
@@ -17,18 +18,6 @@ struct SubsServer;
 
 namespace orvane::cli {
 
-struct SavedFile {
-  std::string subtitle;
-  std::string file;  // absolute path
-  uintmax_t bytes = 0;
-};
-
-// What a download command did with the subtitles it picked.
-struct Grabs {
-  std::vector<SavedFile> saved;
-  std::vector<std::string> failed;
-};
-
 // Everything one search (and download) command reports.
 struct Report {
   const SubsServer& server;
@@ -36,7 +25,7 @@ struct Report {
   SiteMask sites;  // the mask actually searched
   std::string language;
   const std::deque<std::string>& status;
-  const Grabs* grabs = nullptr;  // download only
+  const BatchOutcome* grabs = nullptr;  // download only: what came of the picked subtitles
 };
 
 // Text for one terminal line: valid UTF-8, control characters and runs of white space made one

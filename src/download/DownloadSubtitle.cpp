@@ -54,15 +54,11 @@ std::string DownloadSubtitle(SubsServer& server, const std::string& address, std
 
 SUBTITLE_INFO* FindSubtitleByName(SubsServer& server, const std::string& name, int32_t movieIndex) {
   if (movieIndex < 0 || movieIndex >= server.movieCount) return nullptr;
-  MOVIE_INFO& movie = *server.GetMovie(movieIndex);
-  // Only committed records count: a reader may keep an empty spare behind them.
-  const auto count =
-      std::min(static_cast<size_t>(std::max(movie.subtitleCount, 0)), movie.subtitles.size());
-  const auto end = movie.subtitles.begin() + static_cast<std::ptrdiff_t>(count);
+  const std::span<SUBTITLE_INFO> listed = server.GetMovie(movieIndex)->ListedSubtitles();
   const auto found =
-      std::find_if(movie.subtitles.begin(), end,
+      std::find_if(listed.begin(), listed.end(),
                    [&name](const SUBTITLE_INFO& subtitle) { return subtitle.name == name; });
-  return found != end ? &*found : nullptr;
+  return found != listed.end() ? &*found : nullptr;
 }
 
 }  // namespace orvane

@@ -75,10 +75,6 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-std::string Failure(const std::filesystem::path& target, int error) {
-  return "Cannot write " + target.string() + ": " + std::strerror(error);
-}
-
 }  // namespace
 
 std::string SettleFileName(const std::string& fileName, const std::string& caption) {
@@ -102,7 +98,8 @@ std::string SafeFileName(const std::string& name) {
 }
 
 bool WriteFileAtomically(const std::filesystem::path& target, const std::string& bytes,
-                         std::string& errorText) {
+                         std::error_code& failure) {
+  failure.clear();
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   // A short fixed stem: the target's own name may already be as long as a name can be.
   const std::string pattern = (folder / ".orvane-XXXXXX").string();
@@ -110,7 +107,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::string&
   temp.push_back('\0');
   const int fd = mkstemp(temp.data());
   if (fd < 0) {
-    errorText = Failure(target, errno);
+    failure = std::error_code(errno, std::generic_category());
     return false;
   }
   int error = 0;
@@ -119,8 +116,20 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::string&
   if (error == 0 && rename(temp.data(), target.c_str()) != 0) error = errno;
   if (error == 0) return true;
   unlink(temp.data());
-  errorText = Failure(target, error);
+  failure = std::error_code(error, std::generic_category());
   return false;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& target, const std::string& bytes,
+                         std::string& errorText) {
+  std::error_code error;
+  if (WriteFileAtomically(target, bytes, error)) return true;
+  errorText = CannotWriteText(target.string(), error);
+  return false;
+}
+
+std::string CannotWriteText(const std::string& what, const std::error_code& error) {
+  return "Cannot write " + what + ": " + std::strerror(error.value());
 }
 
 }  // namespace orvane

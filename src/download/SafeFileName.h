@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace orvane {
 
@@ -15,8 +16,14 @@ std::string SettleFileName(const std::string& fileName, const std::string& capti
 std::string SafeFileName(const std::string& name);
 
 // Writes the bytes to a temporary file in the target's folder and renames it over the target,
-// so the target is written whole or not at all. False (and errorText set) on failure.
+// so the target is written whole or not at all. False (and error set) on failure.
+bool WriteFileAtomically(const std::filesystem::path& target, const std::string& bytes,
+                         std::error_code& error);
+// The same, with the failure told as CannotWriteText(target, error).
 bool WriteFileAtomically(const std::filesystem::path& target, const std::string& bytes,
                          std::string& errorText);
+
+// "Cannot write " + what + ": " + the system's reason.
+std::string CannotWriteText(const std::string& what, const std::error_code& error);
 
 }  // namespace orvane

@@ -121,6 +121,15 @@ std::string ExpandUnpackerTemplate(const std::string& tmpl, const std::string& a
   return ReplaceNoCase(ReplaceNoCase(tmpl, "$file", archive), "$path", folder);
 }
 
+std::string FolderWithSlash(const std::filesystem::path& archive) {
+  std::error_code ignored;
+  std::filesystem::path absolute = std::filesystem::absolute(archive, ignored);
+  if (absolute.empty()) absolute = archive;  // no current folder: the path as it is
+  std::string folder = absolute.lexically_normal().parent_path().string();
+  if (folder.empty()) folder = ".";
+  return folder.ends_with('/') ? folder : folder + "/";
+}
+
 std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
   Splitter split;
   size_t at = 0;

@@ -1,6 +1,7 @@
 // Handing a saved archive to the external unpacker.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct UnpackerSettings {
 // result) by the folder; matching ignores letter case.
 std::string ExpandUnpackerTemplate(const std::string& tmpl, const std::string& archive,
                                    const std::string& folder);
+
+// The folder an archive is in, absolute and ending in "/": what "$path" stands for.
+std::string FolderWithSlash(const std::filesystem::path& archive);
 
 // Splits a command line into arguments by the Windows rules (blanks separate, double quotes
 // group, backslashes escape only before a double quote).

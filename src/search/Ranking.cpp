@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "session/SubsServer.h"
 
@@ -193,10 +194,9 @@ std::vector<RankedSubtitle> RankSubtitles(const ReleaseName& video,
   if (TitleKey(video.title).empty()) return ranked;
   for (size_t m = 0; m < movies.size(); ++m) {
     const MOVIE_INFO& movie = *movies[m];
-    const auto count =
-        std::min(static_cast<size_t>(std::max(movie.subtitleCount, 0)), movie.subtitles.size());
-    for (size_t s = 0; s < count; ++s) {
-      const SubtitleFacts facts = DescribeSubtitle(movie, movie.subtitles[s]);
+    const std::span<const SUBTITLE_INFO> listed = movie.ListedSubtitles();
+    for (size_t s = 0; s < listed.size(); ++s) {
+      const SubtitleFacts facts = DescribeSubtitle(movie, listed[s]);
       RankedSubtitle entry;
       if (!ScoreSubtitle(video, facts, entry.matched, entry.score)) continue;
       entry.movie = m;

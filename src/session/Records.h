@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct MOVIE_INFO {
 
   // Appends one empty record and returns it (subtitleCount is the caller's business).
   SUBTITLE_INFO& AppendSubtitle();
+  // The subtitles the movie lists: its first subtitleCount records, without the spare.
+  std::span<SUBTITLE_INFO> ListedSubtitles();
+  std::span<const SUBTITLE_INFO> ListedSubtitles() const;
 };
 
 }  // namespace orvane

@@ -1,8 +1,26 @@
 #include "session/SubsServer.h"
 
+#include <algorithm>
+
 namespace orvane {
 
+namespace {
+
+size_t ListedCount(const MOVIE_INFO& movie) {
+  return std::min(static_cast<size_t>(std::max(movie.subtitleCount, 0)), movie.subtitles.size());
+}
+
+}  // namespace
+
 SUBTITLE_INFO& MOVIE_INFO::AppendSubtitle() { return subtitles.emplace_back(); }
+
+std::span<SUBTITLE_INFO> MOVIE_INFO::ListedSubtitles() {
+  return std::span(subtitles).first(ListedCount(*this));
+}
+
+std::span<const SUBTITLE_INFO> MOVIE_INFO::ListedSubtitles() const {
+  return std::span(subtitles).first(ListedCount(*this));
+}
 
 SubsServer::SubsServer(MessageTarget* target) : window(target) { movies.emplace_back(); }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "download/Unpacker.h"
 #include "sites/Sub_Language.h"
 #include "window/FileDialogs.h"
 #include "window/MessageBoxes.h"
@@ -227,8 +228,8 @@ class TForm1 : public QWidget {
   void SaveSubtitleCanClose(bool& canClose);
   void EditUnpackerSubEditButton0Click();
   void EditUnpackerCmdLineSubEditButton0Click();
-  // Hands a saved archive to the unpacker named in the panel; returns when it has ended.
-  void RunPanelUnpacker(const QString& archive);
+  // The unpacker the panel names, or none when "Unpack with:" is clear.
+  std::optional<UnpackerSettings> PanelUnpacker() const;
 
   // Movie list menu, cover and IMDB option (Unit1MovieMenu.cpp).
   QMenu* SpTBXPopupMenu1 = nullptr;

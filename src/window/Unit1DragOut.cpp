@@ -17,6 +17,7 @@
 #include "desktop/DragPayload.h"
 #include "download/SafeFileName.h"
 #include "window/Unit1.h"
+#include "window/Utf8.h"
 
 namespace orvane {
 
@@ -98,7 +99,7 @@ std::optional<OfferedFile> ReadOfferedFile(IDataObject& data) {
     name += unit;
   }
   contents->resize(std::min<size_t>(contents->size(), Le32(*descriptor, kDescriptorSizeLowOffset)));
-  return OfferedFile{QString::fromStdU16String(name).toUtf8().toStdString(), std::move(*contents)};
+  return OfferedFile{Bytes(QString::fromStdU16String(name)), std::move(*contents)};
 }
 
 // Writes the offered file into a private folder of its own (the last drag's folder goes);

@@ -1,8 +1,8 @@
 // The grab commands: one subtitle into a file the user names in the save dialog, or every
-// subtitle of a movie into the folder the user picks there; each saved archive may go on to
-// the unpacker. Downloads run on the transfer thread while the window keeps pumping, so the
-// status log fills and Abort stays usable.
-#include <QCheckBox>
+// subtitle of a movie into the folder the user picks there. The grab flow, its naming rules and
+// its status lines are the core's (download/GrabFlow.h); the window adds the dialog, a message
+// box when a file cannot be written, and the status bar. Downloads run on the transfer thread
+// while the window keeps pumping, so the status log fills and Abort stays usable.
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -11,54 +11,34 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <algorithm>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "download/DownloadSubtitle.h"
+#include "download/GrabFlow.h"
 #include "download/SafeFileName.h"
 #include "session/SubsServer.h"
 #include "window/QtMessageTarget.h"
 #include "window/TabControl.h"
 #include "window/Unit1.h"
+#include "window/Utf8.h"
 
 namespace orvane {
 
 namespace {
 
-std::string Bytes(const QString& text) { return text.toUtf8().toStdString(); }
-
-QString Text(const std::string& bytes) { return QString::fromUtf8(bytes); }
-
 std::filesystem::path PathOf(const QString& path) { return std::filesystem::path(Bytes(path)); }
 
-QString FolderWithSlash(const QString& path) {
-  QString folder = QFileInfo(path).absolutePath();
-  if (!folder.endsWith('/')) folder += '/';
-  return folder;
-}
+// The grab's texts reach the window's status bar as well as its log.
+class WindowReporter : public GrabReporter {
+ public:
+  explicit WindowReporter(TForm1& form) : GrabReporter(*form.Target), form_(form) {}
+  void StatusBar(const std::string& text) override { form_.LblStatusBar->setText(Text(text)); }
 
-// The name a server sent, settled by the grab's rule and cut down to a plain file name; empty
-// when nothing usable is left, which counts as a failed download.
-QString SavedName(const std::string& fileName, const QString& caption) {
-  return Text(SafeFileName(SettleFileName(fileName, Bytes(caption))));
-}
-
-// The subtitles a movie lists: its committed records, copied, since the pumps of a batch may
-// run other handlers.
-std::vector<SUBTITLE_INFO> ListedSubtitles(const MOVIE_INFO& movie) {
-  const auto count =
-      std::min(static_cast<size_t>(std::max(movie.subtitleCount, 0)), movie.subtitles.size());
-  return {movie.subtitles.begin(), movie.subtitles.begin() + static_cast<std::ptrdiff_t>(count)};
-}
-
-// The writer names the whole path; the batch's log line names the file only.
-QString CannotWrite(const std::string& errorText, const std::filesystem::path& target,
-                    const QString& name) {
-  const std::string prefix = "Cannot write " + target.string() + ": ";
-  if (errorText.rfind(prefix, 0) != 0) return Text(errorText);
-  return "Cannot write " + name + ": " + Text(errorText.substr(prefix.size()));
-}
+ private:
+  TForm1& form_;
+};
 
 // The grabbing state: the search and grab controls off, the status panel up with an empty
 // log. A panel still waiting to hide after the last command stays up for this one.
@@ -83,76 +63,22 @@ void LeaveGrabbing(TForm1& form) {
   form.TimerHideStatus->start();
 }
 
-void Report(TForm1& form, const QString& text) {
-  form.LblStatusBar->setText(text);
-  SendStatusLine(*form.Target, Bytes(text));
-}
-
-void ReportCancelled(TForm1& form) {
-  form.LblStatusBar->setText("Ready.");
-  SendStatusLine(*form.Target, "Aborted...");
-}
-
-// Downloads the subtitle into the window's buffer and saves it where the user says.
-void GrabInto(TForm1& form, const SUBTITLE_INFO& subtitle, const QString& caption) {
-  const std::string fileName =
-      DownloadSubtitle(*form.Session, subtitle.downloadUrl, form.DownloadBuffer, subtitle.postData,
-                       subtitle.usePost);
-  if (fileName.empty()) return;
-  const QString name = SavedName(fileName, caption);
-  if (name.isEmpty()) return;
-  Report(form, "Saving " + name + "...");
-  form.Target->Pump();
-  const std::optional<QString> chosen = form.SaveSubtitleExecute(name);
+// Fetches the subtitle into the window's buffer and saves it where the user says.
+void GrabInto(TForm1& form, GrabReporter& reporter, const SUBTITLE_INFO& subtitle,
+              const std::string& caption) {
+  const std::optional<SubtitleArchive> archive =
+      FetchForSave(*form.Session, reporter, subtitle, caption);
+  if (!archive) return;
+  form.DownloadBuffer = archive->bytes;
+  const std::optional<QString> chosen = form.SaveSubtitleExecute(Text(archive->name));
   if (!chosen) {
-    ReportCancelled(form);
+    CancelGrab(reporter);
     return;
   }
-  std::string errorText;
-  if (!WriteFileAtomically(PathOf(*chosen), form.DownloadBuffer, errorText)) {
-    Report(form, Text(errorText));
-    form.Boxes.Show(&form, Text(errorText), "Subtitle not saved", QMessageBox::Critical);
-    return;
-  }
-  if (form.CheckUnpackSub->isChecked()) form.RunPanelUnpacker(*chosen);
-  Report(form, "Done. " + caption + " grabbed. Enjoy it! ;-)");
-}
-
-// Saves one archive of the batch into the folder; a file that cannot be written is reported
-// and the batch goes on.
-void SaveBatchFile(TForm1& form, const std::string& archive, const std::string& fileName,
-                   const SUBTITLE_INFO& subtitle, const QString& folder) {
-  const QString name = SavedName(fileName, Text(subtitle.name));
-  if (name.isEmpty()) return;
-  const QString target = folder + name;
-  form.Target->Pump();
-  std::string errorText;
-  if (!WriteFileAtomically(PathOf(target), archive, errorText)) {
-    SendStatusLine(*form.Target, Bytes(CannotWrite(errorText, PathOf(target), name)));
-    return;
-  }
-  if (form.CheckUnpackSub->isChecked()) form.RunPanelUnpacker(target);
-}
-
-// Fetches the movie's subtitles one after the other into the folder, until done or aborted.
-void GrabBatch(TForm1& form, const std::vector<SUBTITLE_INFO>& subtitles, const std::string& site,
-               const QString& folder) {
-  SubsServer& session = *form.Session;
-  std::string archive;
-  for (const SUBTITLE_INFO& subtitle : subtitles) {
-    form.LblStatusBar->setText("Grabbing " + Text(subtitle.name) + "...");
-    SendStatusLine(*form.Target, "Grabbing " + subtitle.name + " from " + site + "...");
-    form.Target->Pump();
-    if (session.aborted) break;
-    const std::string fileName = DownloadSubtitle(session, subtitle.downloadUrl, archive,
-                                                  subtitle.postData, subtitle.usePost);
-    if (!fileName.empty()) {
-      SaveBatchFile(form, archive, fileName, subtitle, folder);
-      archive.clear();
-      form.Target->Pump();
-      if (session.aborted) break;
-    }
-    if (session.aborted) break;
+  const SaveOutcome outcome =
+      FinishGrab(reporter, *archive, PathOf(*chosen), form.PanelUnpacker(), caption);
+  if (!outcome.written) {
+    form.Boxes.Show(&form, Text(outcome.errorText), "Subtitle not saved", QMessageBox::Critical);
   }
 }
 
@@ -170,13 +96,14 @@ void TForm1::ButtGrabClick() {
   EnterGrabbing(*this);
   DownloadBuffer.clear();
   const int movieIndex = LVMovies->indexOfTopLevelItem(movieRow);
-  const MOVIE_INFO& movie = *Session->GetMovie(movieIndex);
-  const QString caption = subtitleRow->text(0);
-  const SUBTITLE_INFO* found = FindSubtitleByName(*Session, Bytes(caption), movieIndex);
-  LblStatusBar->setText("Grabbing " + caption + "...");
-  SendStatusLine(*Target, "Grabbing subtitle from " + movie.site + "...");
-  Target->Pump();
-  if (found != nullptr) GrabInto(*this, SUBTITLE_INFO(*found), caption);
+  const std::string caption = Bytes(subtitleRow->text(0));
+  // A copy: the pumps of the grab may run other handlers.
+  const SUBTITLE_INFO* found = FindSubtitleByName(*Session, caption, movieIndex);
+  const std::optional<SUBTITLE_INFO> subtitle =
+      found != nullptr ? std::optional(*found) : std::nullopt;
+  WindowReporter reporter(*this);
+  BeginGrab(reporter, caption, Session->GetMovie(movieIndex)->site);
+  if (subtitle) GrabInto(*this, reporter, *subtitle, caption);
   Target->Pump();
   LeaveGrabbing(*this);
 }
@@ -185,21 +112,25 @@ void TForm1::ButtGrabAllClick() {
   QTreeWidgetItem* movieRow = LVMovies->selectedItems().value(0);
   if (LVSubs->selectedItems().isEmpty() || movieRow == nullptr) return;
   const MOVIE_INFO& movie = *Session->GetMovie(LVMovies->indexOfTopLevelItem(movieRow));
-  const std::vector<SUBTITLE_INFO> subtitles = ListedSubtitles(movie);
+  // Copies: the pumps of a batch may run other handlers.
+  const std::span<const SUBTITLE_INFO> listed = movie.ListedSubtitles();
+  const std::vector<SUBTITLE_INFO> subtitles(listed.begin(), listed.end());
   const std::string site = movie.site;
-  const int32_t listed = movie.subtitleCount;
-  // Only the folder of the name chosen here counts.
+  const int32_t count = movie.subtitleCount;
+  WindowReporter reporter(*this);
   const std::optional<QString> chosen =
       SaveSubtitleExecute(Text(SafeFileName(movie.title + " subtitles")));
   if (!chosen) {
-    ReportCancelled(*this);
+    CancelGrab(reporter);
     TimerHideStatus->start();
     return;
   }
   EnterGrabbing(*this);
-  GrabBatch(*this, subtitles, site, FolderWithSlash(*chosen));
+  // Only the folder of the name chosen here counts.
+  GrabIntoFolder(*Session, reporter, subtitles, site, PathOf(QFileInfo(*chosen).absolutePath()),
+                 PanelUnpacker());
   LeaveGrabbing(*this);
-  Report(*this, "Done. " + QString::number(listed) + " subtitle(s) grabbed. Enjoy! ;-)");
+  ReportAllGrabbed(reporter, count);
 }
 
 }  // namespace orvane

@@ -13,6 +13,7 @@
 #include "transfer/UrlEncode.h"
 #include "window/Artwork.h"
 #include "window/Unit1.h"
+#include "window/Utf8.h"
 
 namespace orvane {
 
@@ -46,8 +47,6 @@ QString PosterFileName(const std::string& posterUrl) {
   const qsizetype cut = std::max(name.lastIndexOf('\\'), name.lastIndexOf(':'));
   return name.mid(cut + 1);
 }
-
-std::string Bytes(const QString& text) { return text.toUtf8().toStdString(); }
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The save dialog of the grab commands and the unpack panel the window lends it: the panel's
 // controls, hosting it in the dialog and taking it back, the close check, the unpacker's
-// browse and help buttons, and running the unpacker on a saved archive.
+// browse and help buttons, and the unpacker the panel asks for.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -14,11 +14,10 @@
 #include <algorithm>
 
 #include "download/Unpacker.h"
-#include "session/Messages.h"
 #include "window/Artwork.h"
 #include "window/Named.h"
-#include "window/QtMessageTarget.h"
 #include "window/Unit1.h"
+#include "window/Utf8.h"
 
 namespace orvane {
 
@@ -102,12 +101,6 @@ class ProgramsOnly : public QSortFilterProxyModel {
     return info.isDir() || info.isExecutable();
   }
 };
-
-QString FolderWithSlash(const QString& path) {
-  QString folder = QFileInfo(path).absolutePath();
-  if (!folder.endsWith('/')) folder += '/';
-  return folder;
-}
 
 }  // namespace
 
@@ -247,18 +240,10 @@ void TForm1::EditUnpackerCmdLineSubEditButton0Click() {
              QMessageBox::Information);
 }
 
-// The unpacker's exit status is reported, as a failed unpack is easy to miss otherwise.
-void TForm1::RunPanelUnpacker(const QString& archive) {
-  const UnpackerSettings settings{EditUnpacker->text().toUtf8().toStdString(),
-                                  EditUnpackerCmdLine->text().toUtf8().toStdString(),
-                                  CheckUnpackKeep->isChecked()};
-  const int status = RunUnpacker(settings, archive.toUtf8().toStdString(),
-                                 FolderWithSlash(archive).toUtf8().toStdString());
-  if (status == -1) {
-    SendStatusLine(*Target, "The unpacker could not be started: " + settings.program);
-  } else if (status != 0) {
-    SendStatusLine(*Target, "The unpacker ended with exit status " + std::to_string(status) + ".");
-  }
+std::optional<UnpackerSettings> TForm1::PanelUnpacker() const {
+  if (!CheckUnpackSub->isChecked()) return std::nullopt;
+  return UnpackerSettings{Bytes(EditUnpacker->text()), Bytes(EditUnpackerCmdLine->text()),
+                          CheckUnpackKeep->isChecked()};
 }
 
 }  // namespace orvane

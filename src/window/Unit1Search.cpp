@@ -19,6 +19,7 @@
 #include "window/QtMessageTarget.h"
 #include "window/TabControl.h"
 #include "window/Unit1.h"
+#include "window/Utf8.h"
 
 namespace orvane {
 
@@ -48,8 +49,6 @@ QString TrimBlanks(const QString& text) {
 QString SubtitleCount(int32_t count) {
   return QString::number(count) + " subtitle" + (count > 1 ? "s" : "");
 }
-
-std::string Bytes(const QString& text) { return text.toUtf8().toStdString(); }
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "window/LangComboBox.h"
 #include "window/Themes.h"
 #include "window/Unit1.h"
+#include "window/Utf8.h"
 
 namespace orvane {
 
@@ -28,7 +29,6 @@ constexpr int kLastLanguageRow = 52;
 // No stored integer: a value nobody would write as a window size.
 constexpr int kAbsent = std::numeric_limits<int>::min();
 
-std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 std::string Flag(bool set) { return set ? "1" : "0"; }
 std::string Number(int value) { return std::to_string(value); }
 
@@ -54,11 +54,11 @@ struct SettingsEntry {
 std::vector<SettingsEntry> CurrentSettings(const TForm1& form) {
   const QSize outer = form.frameGeometry().size();
   std::vector<SettingsEntry> entries{
-      {kOthers, "Theme", Utf8(ThemeKit::Current())},
+      {kOthers, "Theme", Bytes(ThemeKit::Current())},
       {kOthers, "unpack", Flag(form.CheckUnpackSub->isChecked())},
       {kOthers, "unpackKeep", Flag(form.CheckUnpackKeep->isChecked())},
-      {kOthers, "unpacker", Utf8(form.EditUnpacker->text())},
-      {kOthers, "unpack-cmd", Utf8(form.EditUnpackerCmdLine->text())},
+      {kOthers, "unpacker", Bytes(form.EditUnpacker->text())},
+      {kOthers, "unpack-cmd", Bytes(form.EditUnpackerCmdLine->text())},
       {kOthers, "WW", Number(outer.width())},
       {kOthers, "WH", Number(outer.height())}};
   for (const ColumnKey& column : kColumns) {
@@ -66,7 +66,7 @@ std::vector<SettingsEntry> CurrentSettings(const TForm1& form) {
         {kOthers, column.key, Number((form.*column.list)->columnWidth(column.column))});
   }
   entries.push_back({kOthers, "shellintegrate", Flag(form.CheckAddShellintegration->isChecked())});
-  entries.push_back({kOthers, "shellfiletypes", Utf8(form.EditShellFileTypes->text())});
+  entries.push_back({kOthers, "shellfiletypes", Bytes(form.EditShellFileTypes->text())});
   entries.push_back({kOthers, "Lang", Number(form.CmbLang->currentIndex())});
   for (size_t row = 0; row < Sites().size(); ++row) {
     if (const char* key = Sites()[row].settingsKey)
@@ -154,14 +154,15 @@ void LoadShellIntegration(TForm1& form, const ProfileFile& file) {
     form.CheckAddShellintegrationClick();
   }
   QLineEdit* types = form.EditShellFileTypes;
-  types->setText(QString::fromUtf8(file.GetString(kOthers, "shellfiletypes", Utf8(types->text()))));
+  types->setText(
+      QString::fromUtf8(file.GetString(kOthers, "shellfiletypes", Bytes(types->text()))));
   form.CheckAddShellintegrationClick();
 }
 
 // An unknown theme name gives the default theme.
 void LoadTheme(TForm1& form, const ProfileFile& file) {
   const QString stored =
-      QString::fromUtf8(file.GetString(kOthers, "Theme", Utf8(ThemeKit::Current())));
+      QString::fromUtf8(file.GetString(kOthers, "Theme", Bytes(ThemeKit::Current())));
   QAction* chosen = nullptr;
   for (QAction* item : form.SpTBXThemeGroupItem2->actions()) {
     if (item->text().compare(stored, Qt::CaseInsensitive) == 0) chosen = item;

@@ -6,6 +6,7 @@
 #include "desktop/ShellIntegration.h"
 #include "platform/XdgPaths.h"
 #include "window/Unit1.h"
+#include "window/Utf8.h"
 
 namespace orvane {
 
@@ -15,7 +16,7 @@ void TForm1::CheckAddShellintegrationClick() {
   const bool add = CheckAddShellintegration->isChecked();
   LblIntegration1->setEnabled(add);
   LblIntegration2->setEnabled(add);
-  ApplyShellIntegration(EditShellFileTypes->text().toUtf8().toStdString(), !add, ProgramPath());
+  ApplyShellIntegration(Bytes(EditShellFileTypes->text()), !add, ProgramPath());
 }
 
 void TForm1::ConnectShellHandlers() {

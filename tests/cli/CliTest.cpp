@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "TestSupport.h"
-#include "download/TempFolder.h"
 #include "sites/SiteTable.h"
 #include "sites/Sub_Language.h"
 
@@ -28,6 +28,7 @@ namespace {
 
 using json = nlohmann::json;
 using sitesim::Route;
+using test::Answer;
 using test::ReadWhole;
 using test::TempFolder;
 
@@ -127,14 +128,6 @@ std::string Joined(const std::vector<std::string>& args) {
 
 size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
   return static_cast<size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
-}
-
-Route Answer(const std::string& host, const std::string& path, std::string body) {
-  Route route;
-  route.host = host;
-  route.path = path;
-  route.body = std::move(body);
-  return route;
 }
 
 Route PathPrefix(const std::string& host, const std::string& prefix, std::string body) {

@@ -1,63 +1,23 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "PrivateHome.h"
 #include "download/DetectUnpacker.h"
 
 namespace orvane {
 namespace {
 
-namespace fs = std::filesystem;
-using test::TempFolder;
-
-// Sets a variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // A private home whose XDG folders and PATH hold only what a test puts there.
-class DetectUnpackerTest : public testing::Test {
+class DetectUnpackerTest : public testing::Test, protected test::PrivateHome {
  protected:
-  std::string Under(const std::string& name) const { return (root.path() / name).string(); }
+  DetectUnpackerTest() : PrivateHome(Path::kPrivate) {}
 
-  void Put(const std::string& name, const std::string& text) const {
-    fs::create_directories(fs::path(Under(name)).parent_path());
-    std::ofstream(Under(name), std::ios::binary) << text;
-  }
-  // A script that does nothing, marked executable.
-  std::string Program(const std::string& name) const {
-    Put(name, "#!/bin/sh\nexit 0\n");
-    fs::permissions(Under(name), fs::perms::owner_all);
-    return Under(name);
-  }
   void DesktopEntry(const std::string& name, const std::string& exec) const {
     Put(name, "[Desktop Entry]\nType=Application\nName=Archiver\nExec=" + exec + "\n");
   }
-
-  TempFolder root;
-  ScopedEnv home{"HOME", Under("home")};
-  ScopedEnv configHome{"XDG_CONFIG_HOME", Under("config")};
-  ScopedEnv configDirs{"XDG_CONFIG_DIRS", Under("etcxdg")};
-  ScopedEnv dataHome{"XDG_DATA_HOME", Under("data")};
-  ScopedEnv dataDirs{"XDG_DATA_DIRS", Under("sys1") + ":" + Under("sys2")};
-  ScopedEnv path{"PATH", Under("bin")};
 };
 
 TEST_F(DetectUnpackerTest, NothingInstalledFindsNothing) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Records.h"
 #include "TestSupport.h"
 #include "download/DownloadSubtitle.h"
 #include "platform/CookieStore.h"
@@ -17,12 +18,7 @@ const std::string kArchive("PK\x03\x04\0\0binary\r\narchive\xff", 22);
 
 Route Answer(const std::string& host, const std::string& path,
              std::vector<std::pair<std::string, std::string>> headers) {
-  Route route;
-  route.host = host;
-  route.path = path;
-  route.headers = std::move(headers);
-  route.body = kArchive;
-  return route;
+  return test::Answer(host, path, kArchive, std::move(headers));
 }
 
 class DownloadSubtitleTest : public testing::Test {
@@ -160,18 +156,10 @@ TEST_F(DownloadSubtitleTest, SendsOnlyTheCookiesOfTheAddressHost) {
 class FindSubtitleByNameTest : public testing::Test {
  protected:
   void SetUp() override {
-    AddMovie({{"Alpha", "http://x/1"}, {"Beta", "http://x/2"}, {"Alpha", "http://x/3"}});
-    AddMovie({{"Gamma", "http://x/4"}});
-  }
-  void AddMovie(const std::vector<std::pair<std::string, std::string>>& subtitles) {
-    MOVIE_INFO& movie = server.Spare();
-    for (const auto& [name, url] : subtitles) {
-      SUBTITLE_INFO& subtitle = movie.AppendSubtitle();
-      subtitle.name = name;
-      subtitle.downloadUrl = url;
-      ++movie.subtitleCount;
-    }
-    server.CommitSpare();
+    test::AddMovie(server, {.subtitles = {test::Subtitle("Alpha", "http://x/1"),
+                                          test::Subtitle("Beta", "http://x/2"),
+                                          test::Subtitle("Alpha", "http://x/3")}});
+    test::AddMovie(server, {.subtitles = {test::Subtitle("Gamma", "http://x/4")}});
   }
 
   SubsServer server{nullptr};

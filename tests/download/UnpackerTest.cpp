@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpandCase{"$fil $pat $ $$file", "/a", "/b/", "$fil $pat $ $/a"},
                     ExpandCase{"", "/a", "/b/", ""}));
 
+TEST(FolderWithSlash, IsTheAbsoluteFolderOfTheArchive) {
+  EXPECT_EQ(FolderWithSlash("/subs/a.zip"), "/subs/");
+  EXPECT_EQ(FolderWithSlash("/a.zip"), "/");
+  EXPECT_EQ(FolderWithSlash("/subs/./x/../a.zip"), "/subs/");
+  EXPECT_EQ(FolderWithSlash("x/a.zip"), (fs::current_path() / "x").string() + "/");
+}
+
 struct SplitCase {
   std::string line;
   std::vector<std::string> expected;
@@ -78,17 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
 class FakeUnpacker {
  public:
   explicit FakeUnpacker(const TempFolder& folder, const std::string& ending = "exit 3")
-      : program_(folder.path() / "fake unpacker" / "unpack.sh"),
-        record_(folder.path() / "args.txt") {
-    fs::create_directory(program_.parent_path());
-    std::ofstream script(program_);
-    script << "#!/bin/sh\n"
-           << "printf '%s\\n' \"$#\" > '" << record_.string() << "'\n"
-           << "for arg in \"$@\"; do printf '%s\\n' \"$arg\" >> '" << record_.string()
-           << "'; done\n"
-           << ending << "\n";
-    script.close();
-    fs::permissions(program_, fs::perms::owner_all);
+      : record_(folder.path() / "args.txt") {
+    program_ = folder.Program("fake unpacker/unpack.sh",
+                              "printf '%s\\n' \"$#\" > '" + record_.string() +
+                                  "'\nfor arg in \"$@\"; do printf '%s\\n' \"$arg\" >> '" +
+                                  record_.string() + "'; done\n" + ending);
   }
 
   UnpackerSettings Settings(const std::string& commandLine, bool keep) const {
@@ -103,9 +103,7 @@ class FakeUnpacker {
 };
 
 fs::path MakeArchive(const TempFolder& folder, const std::string& name) {
-  const fs::path archive = folder.path() / name;
-  std::ofstream(archive) << "PK";
-  return archive;
+  return folder.Put(name, "PK");
 }
 
 TEST(RunUnpacker, PassesTheExpandedArgumentsAndReturnsTheStatus) {

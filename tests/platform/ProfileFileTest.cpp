@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "download/TempFolder.h"
+#include "TempFolder.h"
 #include "platform/ProfileFile.h"
 #include "sites/SiteTable.h"
 

@@ -1,7 +1,10 @@
 // The session's result table, its status reports and the status log rule.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "TestSupport.h"
 #include "session/SubsServer.h"
@@ -49,6 +52,24 @@ TEST(SessionTest, CommitLeavesAnEmptySpareAndClearResultsEmptiesEverything) {
   EXPECT_EQ(server.status.text, "");
   EXPECT_EQ(server.status.moviesFound, 0);
   EXPECT_EQ(server.status.subtitlesFound, 0);
+}
+
+TEST(SessionTest, ListedSubtitlesAreTheCommittedOnes) {
+  MOVIE_INFO movie;
+  for (const char* name : {"a", "b", "spare"}) movie.AppendSubtitle().name = name;
+  const auto names = [&movie] {
+    std::vector<std::string> listed;
+    for (const SUBTITLE_INFO& subtitle : std::as_const(movie).ListedSubtitles())
+      listed.push_back(subtitle.name);
+    return listed;
+  };
+  movie.subtitleCount = 2;
+  EXPECT_EQ(names(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(movie.ListedSubtitles().data(), movie.subtitles.data());
+  movie.subtitleCount = 5;  // never past the records there are
+  EXPECT_EQ(names().size(), 3u);
+  movie.subtitleCount = -1;
+  EXPECT_TRUE(names().empty());
 }
 
 TEST(SessionTest, RecordsStayPutWhileTheTableGrows) {

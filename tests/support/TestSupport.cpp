@@ -36,14 +36,21 @@ int RecordingTarget::LineIndex(const std::string& text) const {
 
 SimProxy::SimProxy() {
   sim.Start(0);
-  setenv("http_proxy", sim.ProxyUrl().c_str(), 1);
-  unsetenv("no_proxy");
-  unsetenv("NO_PROXY");
+  proxy_.emplace("http_proxy", sim.ProxyUrl());
+  noProxy_.emplace("no_proxy", std::nullopt);
+  noProxyUpper_.emplace("NO_PROXY", std::nullopt);
 }
 
-SimProxy::~SimProxy() {
-  unsetenv("http_proxy");
-  sim.Stop();
+SimProxy::~SimProxy() { sim.Stop(); }
+
+sitesim::Route Answer(const std::string& host, const std::string& path, std::string body,
+                      std::vector<std::pair<std::string, std::string>> headers) {
+  sitesim::Route route;
+  route.host = host;
+  route.path = path;
+  route.body = std::move(body);
+  route.headers = std::move(headers);
+  return route;
 }
 
 std::string ReadSourceFile(const std::string& relativePath) {

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ScopedEnv.h"
 #include "SiteSim.h"
 #include "session/MessageQueue.h"
 
@@ -31,13 +34,30 @@ class RecordingTarget : public MessageQueue {
   void Handle(const Message& message);
 };
 
-// Starts the simulator on a free port and points http_proxy at it for the test's lifetime.
+// Starts the simulator on a free port and points http_proxy at it for the test's lifetime;
+// no_proxy is cleared meanwhile.
 class SimProxy {
  public:
   SimProxy();
   ~SimProxy();
+  SimProxy(const SimProxy&) = delete;
+  SimProxy& operator=(const SimProxy&) = delete;
   sitesim::SiteSim sim;
+
+ private:
+  std::optional<ScopedEnv> proxy_;
+  std::optional<ScopedEnv> noProxy_;
+  std::optional<ScopedEnv> noProxyUpper_;
 };
+
+// A simulator route answering GET or POST of host and path with the body and these headers.
+sitesim::Route Answer(const std::string& host, const std::string& path, std::string body,
+                      std::vector<std::pair<std::string, std::string>> headers = {});
+
+// The header that names the file an answer carries.
+inline std::pair<std::string, std::string> Named(const std::string& fileName) {
+  return {"Content-Disposition", "attachment; filename=\"" + fileName + "\""};
+}
 
 // Reads a file of the source tree (path relative to the repository root).
 std::string ReadSourceFile(const std::string& relativePath);

@@ -21,7 +21,8 @@
 #include <memory>
 #include <vector>
 
-#include "SiteSim.h"
+#include "TempFolder.h"
+#include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "session/SubsServer.h"
 #include "sites/SiteTable.h"
@@ -34,11 +35,6 @@ using namespace orvane;
 
 namespace {
 
-struct Sub {
-  std::string name;
-  std::string url;
-};
-
 const std::string kZip =
     std::string("PK\x03\x04", 4) + "archive bytes" + std::string("\0\x01\x02", 3);
 
@@ -46,26 +42,7 @@ std::string Url(const std::string& host, const std::string& path) {
   return "http://" + host + path;
 }
 
-sitesim::Route Route(const std::string& host, const std::string& path, const std::string& body,
-                     std::vector<std::pair<std::string, std::string>> headers = {}) {
-  sitesim::Route route;
-  route.host = host;
-  route.path = path;
-  route.body = body;
-  route.headers = std::move(headers);
-  return route;
-}
-
 std::pair<std::string, std::string> ZipType() { return {"Content-Type", "application/zip"}; }
-
-std::pair<std::string, std::string> Named(const std::string& name) {
-  return {"Content-Disposition", "attachment; filename=\"" + name + "\""};
-}
-
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString AcceptButtonText(QFileDialog& dialog) {
   const auto* box = dialog.findChild<QDialogButtonBox*>("buttonBox");
@@ -85,10 +62,8 @@ class WindowGrabTest : public QObject {
   void initTestCase() { ThemeKit::Apply(ThemeKit::DefaultName()); }
 
   void init() {
-    sim = std::make_unique<sitesim::SiteSim>();
-    sim->Start(0);
-    qputenv("http_proxy", QByteArray::fromStdString(sim->ProxyUrl()));
-    qunsetenv("no_proxy");
+    proxy = std::make_unique<test::SimProxy>();
+    sim = &proxy->sim;
     out = std::make_unique<QTemporaryDir>();
     form = std::make_unique<TForm1>();
     form->show();
@@ -97,9 +72,7 @@ class WindowGrabTest : public QObject {
   void cleanup() {
     form.reset();
     out.reset();
-    sim->Stop();
-    sim.reset();
-    qunsetenv("http_proxy");
+    proxy.reset();
   }
 
   void grabOneOffersTheSettledName_data() {
@@ -136,10 +109,13 @@ class WindowGrabTest : public QObject {
     QFETCH(QString, disposition);
     QFETCH(QString, offered);
     std::vector<std::pair<std::string, std::string>> headers = {ZipType()};
-    if (!disposition.isEmpty()) headers.push_back(Named(disposition.toStdString()));
-    sim->AddRoute(Route(host.toStdString(), path.toStdString(), kZip, headers));
-    AddMovie("Movie", host.toStdString(),
-             {{caption.toStdString(), Url(host.toStdString(), path.toStdString())}});
+    if (!disposition.isEmpty()) headers.push_back(test::Named(disposition.toStdString()));
+    sim->AddRoute(test::Answer(host.toStdString(), path.toStdString(), kZip, headers));
+    QVERIFY(test::ShowMovie(
+        *form,
+        {"Movie",
+         host.toStdString(),
+         {test::Subtitle(caption.toStdString(), Url(host.toStdString(), path.toStdString()))}}));
     SelectMovieAndSubtitle(0, caption);
     const QString target = out->filePath("saved.zip");
     QString statusInDialog;
@@ -158,7 +134,7 @@ class WindowGrabTest : public QObject {
     QCOMPARE(form->Dialogs.lastDialogName(), QString("SaveSubtitle"));
     QCOMPARE(statusInDialog, "Saving " + offered + "...");
     QVERIFY(panelInDialog);
-    QCOMPARE(Contents(target), QByteArray::fromStdString(kZip));
+    QCOMPARE(test::FileContents(target), QByteArray::fromStdString(kZip));
     QCOMPARE(form->LblStatusBar->text(), "Done. " + caption + " grabbed. Enjoy it! ;-)");
     QCOMPARE(Log(),
              QStringList({"Grabbing subtitle from " + host + "...", "Saving " + offered + "...",
@@ -173,8 +149,9 @@ class WindowGrabTest : public QObject {
   }
 
   void doubleClickGrabsToo() {
-    sim->AddRoute(Route(SpHost(), "/download/sub-1/", kZip, {Named("one.zip")}));
-    AddMovie("Movie", SpHost(), {{"One", Url(SpHost(), "/download/sub-1/")}});
+    sim->AddRoute(test::Answer(SpHost(), "/download/sub-1/", kZip, {test::Named("one.zip")}));
+    QVERIFY(test::ShowMovie(
+        *form, {"Movie", SpHost(), {test::Subtitle("One", Url(SpHost(), "/download/sub-1/"))}}));
     SelectMovieAndSubtitle(0, "One");
     form->Dialogs.setNextFileName(out->filePath("one.zip"));
     QTreeWidgetItem* row = form->LVSubs->topLevelItem(0);
@@ -182,12 +159,15 @@ class WindowGrabTest : public QObject {
     QTest::mouseClick(form->LVSubs->viewport(), Qt::LeftButton, {},
                       at);  // the press a double click begins with
     QTest::mouseDClick(form->LVSubs->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(Contents(out->filePath("one.zip")), QByteArray::fromStdString(kZip));
+    QCOMPARE(test::FileContents(out->filePath("one.zip")), QByteArray::fromStdString(kZip));
     QCOMPARE(form->LblStatusBar->text(), QString("Done. One grabbed. Enjoy it! ;-)"));
   }
 
   void failedDownloadShowsNoDialog() {
-    AddMovie("Movie", SpHost(), {{"Gone", Url(SpHost(), "/download/sub-404/")}});  // no route: 404
+    QVERIFY(test::ShowMovie(
+        *form, {"Movie",
+                SpHost(),
+                {test::Subtitle("Gone", Url(SpHost(), "/download/sub-404/"))}}));  // no route: 404
     SelectMovieAndSubtitle(0, "Gone");
     form->ButtGrab->click();
     QCOMPARE(form->Dialogs.shownCount(), 0);
@@ -198,9 +178,10 @@ class WindowGrabTest : public QObject {
   }
 
   void emptyNameCountsAsFailedDownload() {
-    sim->AddRoute(Route(SpHost(), "/download/sub-1/", kZip,
-                        {{"Content-Disposition", "attachment; filename=\"\""}}));
-    AddMovie("Movie", SpHost(), {{"One", Url(SpHost(), "/download/sub-1/")}});
+    sim->AddRoute(test::Answer(SpHost(), "/download/sub-1/", kZip,
+                               {{"Content-Disposition", "attachment; filename=\"\""}}));
+    QVERIFY(test::ShowMovie(
+        *form, {"Movie", SpHost(), {test::Subtitle("One", Url(SpHost(), "/download/sub-1/"))}}));
     SelectMovieAndSubtitle(0, "One");
     form->ButtGrab->click();
     QCOMPARE(form->Dialogs.shownCount(), 0);
@@ -209,8 +190,9 @@ class WindowGrabTest : public QObject {
   }
 
   void cancelKeepsTheArchiveUnsaved() {
-    sim->AddRoute(Route(SpHost(), "/download/sub-1/", kZip, {Named("one.zip")}));
-    AddMovie("Movie", SpHost(), {{"One", Url(SpHost(), "/download/sub-1/")}});
+    sim->AddRoute(test::Answer(SpHost(), "/download/sub-1/", kZip, {test::Named("one.zip")}));
+    QVERIFY(test::ShowMovie(
+        *form, {"Movie", SpHost(), {test::Subtitle("One", Url(SpHost(), "/download/sub-1/"))}}));
     SelectMovieAndSubtitle(0, "One");
     form->Dialogs.setNextCancel();
     form->ButtGrab->click();
@@ -229,10 +211,11 @@ class WindowGrabTest : public QObject {
 
   void abortDuringTheDownloadDiscardsIt() {
     sitesim::Route slow =
-        Route(SpHost(), "/download/sub-1/", std::string(400, 'z'), {Named("one.zip")});
+        test::Answer(SpHost(), "/download/sub-1/", std::string(400, 'z'), {test::Named("one.zip")});
     slow.dripMs = 20;
     sim->AddRoute(slow);
-    AddMovie("Movie", SpHost(), {{"One", Url(SpHost(), "/download/sub-1/")}});
+    QVERIFY(test::ShowMovie(
+        *form, {"Movie", SpHost(), {test::Subtitle("One", Url(SpHost(), "/download/sub-1/"))}}));
     SelectMovieAndSubtitle(0, "One");
     AbortOnFirstProgressAfter("Grabbing subtitle from " + QString::fromStdString(SpHost()) + "...");
     form->ButtGrab->click();
@@ -250,8 +233,9 @@ class WindowGrabTest : public QObject {
 
   void unpackerGetsTheTemplate() {
     QFETCH(bool, keep);
-    sim->AddRoute(Route(SpHost(), "/download/sub-1/", kZip, {Named("a.zip")}));
-    AddMovie("Movie", SpHost(), {{"One", Url(SpHost(), "/download/sub-1/")}});
+    sim->AddRoute(test::Answer(SpHost(), "/download/sub-1/", kZip, {test::Named("a.zip")}));
+    QVERIFY(test::ShowMovie(
+        *form, {"Movie", SpHost(), {test::Subtitle("One", Url(SpHost(), "/download/sub-1/"))}}));
     SelectMovieAndSubtitle(0, "One");
     const QString unpacker = FakeUnpacker();
     form->CheckUnpackSub->setChecked(true);
@@ -269,15 +253,16 @@ class WindowGrabTest : public QObject {
     form->ButtGrab->click();
 
     QCOMPARE(buttonText, QString("&Unpack"));
-    QCOMPARE(Contents(out->filePath("args.txt")),
+    QCOMPARE(test::FileContents(out->filePath("args.txt")),
              QString("x\n" + archive + "\n" + out->path() + "/\n").toUtf8());
     QCOMPARE(QFile::exists(archive), keep);
     QCOMPARE(form->LblStatusBar->text(), QString("Done. One grabbed. Enjoy it! ;-)"));
   }
 
   void unpackerExitStatusIsReported() {
-    sim->AddRoute(Route(SpHost(), "/download/sub-1/", kZip, {Named("a.zip")}));
-    AddMovie("Movie", SpHost(), {{"One", Url(SpHost(), "/download/sub-1/")}});
+    sim->AddRoute(test::Answer(SpHost(), "/download/sub-1/", kZip, {test::Named("a.zip")}));
+    QVERIFY(test::ShowMovie(
+        *form, {"Movie", SpHost(), {test::Subtitle("One", Url(SpHost(), "/download/sub-1/"))}}));
     SelectMovieAndSubtitle(0, "One");
     form->CheckUnpackSub->setChecked(true);
     form->EditUnpacker->setText(Script("fails.sh", "exit 3\n"));
@@ -287,16 +272,17 @@ class WindowGrabTest : public QObject {
   }
 
   void grabAllWritesIntoTheFolderUntilAbort() {
-    sim->AddRoute(Route(SpHost(), "/download/sub-1/", kZip, {Named("one.zip")}));
+    sim->AddRoute(test::Answer(SpHost(), "/download/sub-1/", kZip, {test::Named("one.zip")}));
     sitesim::Route slow =
-        Route(SpHost(), "/download/sub-2/", std::string(400, 'z'), {Named("two.zip")});
+        test::Answer(SpHost(), "/download/sub-2/", std::string(400, 'z'), {test::Named("two.zip")});
     slow.dripMs = 20;
     sim->AddRoute(slow);
-    sim->AddRoute(Route(SpHost(), "/download/sub-3/", kZip, {Named("three.zip")}));
-    AddMovie("Alpha Station", SpHost(),
-             {{"One", Url(SpHost(), "/download/sub-1/")},
-              {"Two", Url(SpHost(), "/download/sub-2/")},
-              {"Three", Url(SpHost(), "/download/sub-3/")}});
+    sim->AddRoute(test::Answer(SpHost(), "/download/sub-3/", kZip, {test::Named("three.zip")}));
+    QVERIFY(test::ShowMovie(*form, {"Alpha Station",
+                                    SpHost(),
+                                    {test::Subtitle("One", Url(SpHost(), "/download/sub-1/")),
+                                     test::Subtitle("Two", Url(SpHost(), "/download/sub-2/")),
+                                     test::Subtitle("Three", Url(SpHost(), "/download/sub-3/"))}}));
     SelectMovieAndSubtitle(0, "Three");
     form->Dialogs.setNextFileName(out->filePath("typed name, not used"));
     AbortOnFirstProgressAfter("Grabbing Two from " + QString::fromStdString(SpHost()) + "...");
@@ -306,7 +292,7 @@ class WindowGrabTest : public QObject {
     QCOMPARE(form->Dialogs.shownCount(), 1);
     QCOMPARE(form->Dialogs.lastProposedName(), QString("Alpha Station subtitles"));
     QCOMPARE(QDir(out->path()).entryList(QDir::Files), QStringList({"one.zip"}));
-    QCOMPARE(Contents(out->filePath("one.zip")), QByteArray::fromStdString(kZip));
+    QCOMPARE(test::FileContents(out->filePath("one.zip")), QByteArray::fromStdString(kZip));
     QCOMPARE(sim->Requests().size(), size_t(2));
     QVERIFY(Logged("Aborting..."));
     QCOMPARE(form->LblStatusBar->text(), QString("Done. 3 subtitle(s) grabbed. Enjoy! ;-)"));
@@ -315,25 +301,28 @@ class WindowGrabTest : public QObject {
   }
 
   void grabAllReportsAFileItCannotWriteAndGoesOn() {
-    sim->AddRoute(Route(SpHost(), "/download/sub-1/", "first", {Named("one.zip")}));
-    sim->AddRoute(Route(SpHost(), "/download/sub-2/", "second", {Named("two.zip")}));
-    sim->AddRoute(Route(SpHost(), "/download/sub-3/", "third"));  // no name: the subtitle's name
+    sim->AddRoute(test::Answer(SpHost(), "/download/sub-1/", "first", {test::Named("one.zip")}));
+    sim->AddRoute(test::Answer(SpHost(), "/download/sub-2/", "second", {test::Named("two.zip")}));
+    sim->AddRoute(
+        test::Answer(SpHost(), "/download/sub-3/", "third"));  // no name: the subtitle's name
     QVERIFY(QDir(out->path()).mkdir("two.zip"));
-    AddMovie("Movie", SpHost(),
-             {{"One", Url(SpHost(), "/download/sub-1/")},
-              {"Two", Url(SpHost(), "/download/sub-2/")},
-              {"Three", Url(SpHost(), "/download/sub-3/")}});
+    QVERIFY(test::ShowMovie(*form, {"Movie",
+                                    SpHost(),
+                                    {test::Subtitle("One", Url(SpHost(), "/download/sub-1/")),
+                                     test::Subtitle("Two", Url(SpHost(), "/download/sub-2/")),
+                                     test::Subtitle("Three", Url(SpHost(), "/download/sub-3/"))}}));
     SelectMovieAndSubtitle(0, "One");
     form->Dialogs.setNextFileName(out->filePath("x"));
     form->ButtGrabAll->click();
-    QCOMPARE(Contents(out->filePath("one.zip")), QByteArray("first"));
-    QCOMPARE(Contents(out->filePath("Three")), QByteArray("third"));
+    QCOMPARE(test::FileContents(out->filePath("one.zip")), QByteArray("first"));
+    QCOMPARE(test::FileContents(out->filePath("Three")), QByteArray("third"));
     QVERIFY(Logged("Cannot write two.zip: Is a directory"));
     QCOMPARE(form->LblStatusBar->text(), QString("Done. 3 subtitle(s) grabbed. Enjoy! ;-)"));
   }
 
   void grabAllCancelledStartsNothing() {
-    AddMovie("Movie", SpHost(), {{"One", Url(SpHost(), "/download/sub-1/")}});
+    QVERIFY(test::ShowMovie(
+        *form, {"Movie", SpHost(), {test::Subtitle("One", Url(SpHost(), "/download/sub-1/"))}}));
     SelectMovieAndSubtitle(0, "One");
     form->Dialogs.setNextCancel();
     form->ButtGrabAll->click();
@@ -345,8 +334,9 @@ class WindowGrabTest : public QObject {
   }
 
   void closeCheckKeepsTheDialogOpenWithoutUnpacker() {
-    sim->AddRoute(Route(SpHost(), "/download/sub-1/", kZip, {Named("one.zip")}));
-    AddMovie("Movie", SpHost(), {{"One", Url(SpHost(), "/download/sub-1/")}});
+    sim->AddRoute(test::Answer(SpHost(), "/download/sub-1/", kZip, {test::Named("one.zip")}));
+    QVERIFY(test::ShowMovie(
+        *form, {"Movie", SpHost(), {test::Subtitle("One", Url(SpHost(), "/download/sub-1/"))}}));
     SelectMovieAndSubtitle(0, "One");
     form->CheckUnpackSub->setChecked(true);
     form->EditUnpacker->setText(out->filePath("no-such-unpacker"));
@@ -374,13 +364,14 @@ class WindowGrabTest : public QObject {
                      "unpacker exe name path..."));
     QCOMPARE(form->Boxes.lastMessage()->icon, QMessageBox::Warning);
     QCOMPARE(buttonAfterUncheck, QString("&Save"));
-    QCOMPARE(Contents(target), QByteArray::fromStdString(kZip));
+    QCOMPARE(test::FileContents(target), QByteArray::fromStdString(kZip));
     ExpectPanelAtHome();
   }
 
   void cancelSkipsTheCloseCheck() {
-    sim->AddRoute(Route(SpHost(), "/download/sub-1/", kZip, {Named("one.zip")}));
-    AddMovie("Movie", SpHost(), {{"One", Url(SpHost(), "/download/sub-1/")}});
+    sim->AddRoute(test::Answer(SpHost(), "/download/sub-1/", kZip, {test::Named("one.zip")}));
+    QVERIFY(test::ShowMovie(
+        *form, {"Movie", SpHost(), {test::Subtitle("One", Url(SpHost(), "/download/sub-1/"))}}));
     SelectMovieAndSubtitle(0, "One");
     form->CheckUnpackSub->setChecked(true);
     form->Dialogs.setNextCancel();
@@ -390,8 +381,9 @@ class WindowGrabTest : public QObject {
   }
 
   void writeIntoAMissingFolderSaysSoAndReturnsToIdle() {
-    sim->AddRoute(Route(SpHost(), "/download/sub-1/", kZip, {Named("one.zip")}));
-    AddMovie("Movie", SpHost(), {{"One", Url(SpHost(), "/download/sub-1/")}});
+    sim->AddRoute(test::Answer(SpHost(), "/download/sub-1/", kZip, {test::Named("one.zip")}));
+    QVERIFY(test::ShowMovie(
+        *form, {"Movie", SpHost(), {test::Subtitle("One", Url(SpHost(), "/download/sub-1/"))}}));
     SelectMovieAndSubtitle(0, "One");
     const QString target = out->filePath("missing/one.zip");
     form->Dialogs.setNextFileName(target);
@@ -504,7 +496,7 @@ class WindowGrabTest : public QObject {
   }
 
   void movieMenuOpensTheInfoPages() {
-    AddMovie("Amélie 2", SpHost(), {});
+    QVERIFY(test::ShowMovie(*form, {"Amélie 2", SpHost(), {}}));
     QStringList opened;
     form->UrlOpener = [&opened](const QString& address) { opened << address; };
     form->SpTBXItem1->trigger();  // no row selected: nothing
@@ -525,19 +517,21 @@ class WindowGrabTest : public QObject {
 
   void grabCoverSavesThePosterBytes() {
     const std::string jpeg = test::SolidJpeg(QColor(200, 30, 30));
-    AddMovie("Movie", SpHost(), {}, jpeg, "http://www.subsplus.test/files/pics/7.jpg");
+    QVERIFY(test::ShowMovie(
+        *form, {"Movie", SpHost(), {}, jpeg, "http://www.subsplus.test/files/pics/7.jpg"}));
     form->LVMovies->setCurrentItem(form->LVMovies->topLevelItem(0));
     const QString target = out->filePath("cover.jpg");
     form->Dialogs.setNextFileName(target);
     form->SpTBXItem4->trigger();
     QCOMPARE(form->Dialogs.lastProposedName(), QString("7.jpg"));
     QCOMPARE(form->Dialogs.lastDialogName(), QString("SaveDialog1"));
-    QCOMPARE(Contents(target), QByteArray::fromStdString(jpeg));
+    QCOMPARE(test::FileContents(target), QByteArray::fromStdString(jpeg));
     QCOMPARE(form->LblStatusBar->text(), QString("Done. Poster grabbed."));
   }
 
   void grabCoverWithoutPosterSaysSorry() {
-    AddMovie("Movie", SpHost(), {}, {}, "http://www.subsplus.test/files/pics/7.jpg");
+    QVERIFY(test::ShowMovie(
+        *form, {"Movie", SpHost(), {}, {}, "http://www.subsplus.test/files/pics/7.jpg"}));
     form->LVMovies->setCurrentItem(form->LVMovies->topLevelItem(0));
     form->SpTBXItem4->trigger();
     QCOMPARE(form->Dialogs.shownCount(), 0);
@@ -553,29 +547,6 @@ class WindowGrabTest : public QObject {
   }
 
  private:
-  void AddMovie(const std::string& title, const std::string& site,
-                const std::vector<Sub>& subtitles, const std::string& jpeg = {},
-                const std::string& posterUrl = {}) {
-    SubsServer& session = *form->Session;
-    MOVIE_INFO& movie = session.Spare();
-    movie.title = title;
-    movie.site = site;
-    movie.posterUrl = posterUrl;
-    if (!jpeg.empty()) {
-      movie.poster = std::make_unique<JpegPicture>();
-      QVERIFY(movie.poster->LoadFromBytes(jpeg));
-    }
-    for (const Sub& sub : subtitles) {
-      SUBTITLE_INFO& record = movie.AppendSubtitle();
-      record.name = sub.name;
-      record.downloadUrl = sub.url;
-      ++movie.subtitleCount;
-    }
-    form->Target->Post(WM_MOVIE_ADDED, static_cast<uintptr_t>(session.movieCount), 0);
-    session.CommitSpare();
-    form->Target->Pump();
-  }
-
   void SelectMovieAndSubtitle(int movie, const QString& caption) {
     form->LVMovies->setCurrentItem(form->LVMovies->topLevelItem(movie));
     const QList<QTreeWidgetItem*> rows = form->LVSubs->findItems(caption, Qt::MatchExactly, 0);
@@ -597,11 +568,7 @@ class WindowGrabTest : public QObject {
 
   QString Script(const QString& name, const QString& body) {
     const QString path = out->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write(("#!/bin/sh\n" + body).toUtf8());
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    test::WriteProgram(path.toStdString(), body.toStdString());
     return path;
   }
 
@@ -639,7 +606,8 @@ class WindowGrabTest : public QObject {
   }
 
   test::TempConfig config;
-  std::unique_ptr<sitesim::SiteSim> sim;
+  std::unique_ptr<test::SimProxy> proxy;
+  sitesim::SiteSim* sim = nullptr;
   std::unique_ptr<QTemporaryDir> out;
   std::unique_ptr<TForm1> form;
 };

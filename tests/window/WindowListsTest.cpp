@@ -214,28 +214,17 @@ class WindowListsTest : public QObject {
   }
 
  private:
-  // A record as a reader leaves it: filled, announced, then committed.
+  // A movie of these tests: its site and details fixed, the subtitles as given.
   void AddMovie(const char* title, std::initializer_list<Sub> subtitles,
                 const std::string& jpeg = {}) {
-    SubsServer& session = *form->Session;
-    MOVIE_INFO& movie = session.Spare();
-    movie.title = title;
-    movie.details = "details";
-    movie.site = "www.example.test";
-    if (!jpeg.empty()) {
-      movie.poster = std::make_unique<JpegPicture>();
-      QVERIFY(movie.poster->LoadFromBytes(jpeg));
-    }
-    for (const Sub& sub : subtitles) {
-      SUBTITLE_INFO& record = movie.AppendSubtitle();
-      record.name = sub.name;
-      record.details = sub.details;
-      record.downloads = sub.downloads;
-      ++movie.subtitleCount;
-    }
-    form->Target->Post(WM_MOVIE_ADDED, static_cast<uintptr_t>(session.movieCount), 0);
-    session.CommitSpare();
-    form->Target->Pump();
+    std::vector<SUBTITLE_INFO> records;
+    for (const Sub& sub : subtitles)
+      records.push_back(test::Subtitle(sub.name, {}, sub.details, sub.downloads));
+    QVERIFY(test::ShowMovie(*form, {.title = title,
+                                    .site = "www.example.test",
+                                    .subtitles = records,
+                                    .posterJpeg = jpeg,
+                                    .details = "details"}));
   }
 
   void SelectMovie(int row) { form->LVMovies->setCurrentItem(form->LVMovies->topLevelItem(row)); }

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "SiteSim.h"
+#include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "session/SubsServer.h"
 #include "sites/SiteTable.h"
@@ -91,19 +91,15 @@ class WindowSearchTest : public QObject {
 
   void init() {
     config.Fresh();
-    sim = std::make_unique<sitesim::SiteSim>();
-    sim->Start(0);
-    qputenv("http_proxy", QByteArray::fromStdString(sim->ProxyUrl()));
-    qunsetenv("no_proxy");
+    proxy = std::make_unique<test::SimProxy>();
+    sim = &proxy->sim;
     form = std::make_unique<TForm1>();
     form->show();
   }
 
   void cleanup() {
     form.reset();
-    sim->Stop();
-    sim.reset();
-    qunsetenv("http_proxy");
+    proxy.reset();
   }
 
   void searchFillsRowsAndPostersInRecordOrder() {
@@ -181,7 +177,7 @@ class WindowSearchTest : public QObject {
 
   void abortDuringASlowSiteEndsTheSearch() {
     sitesim::Route slow =
-        Route(SpHost(), "/subtitleSearch/", std::string(4000, ' ') + SpSearchPage());
+        test::Answer(SpHost(), "/subtitleSearch/", std::string(4000, ' ') + SpSearchPage());
     slow.dripMs = 20;
     sim->AddRoute(slow);
     RouteSubsRoAndPodnapisi();
@@ -213,7 +209,7 @@ class WindowSearchTest : public QObject {
   }
 
   void twoBlanksSearchWithAnEmptyTitle() {
-    sim->AddRoute(Route(SpHost(), "/subtitleSearch/", "<html>nothing</html>"));
+    sim->AddRoute(test::Answer(SpHost(), "/subtitleSearch/", "<html>nothing</html>"));
     form->MnuUseSubsRo->setChecked(false);
     form->MnuUsePodnapisi->setChecked(false);
     for (QAction* hidden : {form->MnuUseSubTit, form->MnuUseDivxSubs, form->MnuUseAnySubs})
@@ -301,27 +297,19 @@ class WindowSearchTest : public QObject {
   }
 
  private:
-  sitesim::Route Route(const std::string& host, const std::string& path, const std::string& body) {
-    sitesim::Route route;
-    route.host = host;
-    route.path = path;
-    route.body = body;
-    return route;
-  }
-
   void RouteSubsRoAndPodnapisi() {
-    sim->AddRoute(Route(SubsRoHost(), "/subtitrari/search.php", kSubsRoAnswer));
-    sim->AddRoute(Route(PodnapisiHost(), "/ppodnapisi/search", PodnapisiAnswer()));
-    sim->AddRoute(Route(PosterHostOf(SiteByKey("podnapisi")), "/posters/active/11.jpg",
-                        test::SolidJpeg(kGreen)));
-    sim->AddRoute(Route(PosterHostOf(SiteByKey("podnapisi")), "/posters/active/12.jpg",
-                        test::SolidJpeg(kBlue)));
+    sim->AddRoute(test::Answer(SubsRoHost(), "/subtitrari/search.php", kSubsRoAnswer));
+    sim->AddRoute(test::Answer(PodnapisiHost(), "/ppodnapisi/search", PodnapisiAnswer()));
+    sim->AddRoute(test::Answer(PosterHostOf(SiteByKey("podnapisi")), "/posters/active/11.jpg",
+                               test::SolidJpeg(kGreen)));
+    sim->AddRoute(test::Answer(PosterHostOf(SiteByKey("podnapisi")), "/posters/active/12.jpg",
+                               test::SolidJpeg(kBlue)));
   }
 
   void RouteAllSites() {
-    sim->AddRoute(Route(SpHost(), "/subtitleSearch/", SpSearchPage()));
-    sim->AddRoute(Route(SpHost(), "/subtitrari/7/alpha.html", SpMoviePage()));
-    sim->AddRoute(Route(SpHost(), "/files/pics/7.jpg", test::SolidJpeg(kRed)));
+    sim->AddRoute(test::Answer(SpHost(), "/subtitleSearch/", SpSearchPage()));
+    sim->AddRoute(test::Answer(SpHost(), "/subtitrari/7/alpha.html", SpMoviePage()));
+    sim->AddRoute(test::Answer(SpHost(), "/files/pics/7.jpg", test::SolidJpeg(kRed)));
     RouteSubsRoAndPodnapisi();
   }
 
@@ -351,7 +339,8 @@ class WindowSearchTest : public QObject {
   }
 
   test::TempConfig config;
-  std::unique_ptr<sitesim::SiteSim> sim;
+  std::unique_ptr<test::SimProxy> proxy;
+  sitesim::SiteSim* sim = nullptr;
   std::unique_ptr<TForm1> form;
 };
 

@@ -16,7 +16,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "SiteSim.h"
+#include "PrivateHome.h"
+#include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "desktop/ShellIntegration.h"
 #include "platform/DesktopEntry.h"
 #include "platform/ProfileFile.h"
@@ -28,10 +30,6 @@
 using namespace orvane;
 
 namespace {
-
-const char* const kEnvironment[] = {"HOME",          "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS",
-                                    "XDG_DATA_HOME", "XDG_DATA_DIRS",   "PATH",
-                                    "http_proxy",    "no_proxy"};
 
 const QStringList kDefaultOthers = {
     "[Others]",
@@ -53,21 +51,14 @@ const QStringList kDefaultOthers = {
     "Lang=40"};
 
 void WriteText(const QString& path, const QByteArray& text) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(text);
-}
-
-QByteArray ReadText(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  test::WriteWhole(path.toStdString(), text.toStdString());
 }
 
 std::string MimeTypesOfEntry() {
   std::string types;
-  FindProfileValue(ParseProfile(ReadText(QString::fromStdString(ShellEntryPath())).toStdString()),
-                   "Desktop Entry", "MimeType", types);
+  FindProfileValue(
+      ParseProfile(test::FileContents(QString::fromStdString(ShellEntryPath())).toStdString()),
+      "Desktop Entry", "MimeType", types);
   return types;
 }
 
@@ -77,40 +68,21 @@ class WindowSettingsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    for (const char* name : kEnvironment)
-      saved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
-  }
-
-  void cleanupTestCase() {
-    for (const auto& [name, value, set] : saved) set ? qputenv(name, value) : qunsetenv(name);
-  }
-
   // A private home: settings, desktop entries, MIME globs and PATH all inside it.
   void init() {
-    root = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", Under("home").toUtf8());
-    qputenv("XDG_CONFIG_HOME", Under("config").toUtf8());
-    qputenv("XDG_CONFIG_DIRS", Under("etcxdg").toUtf8());
-    qputenv("XDG_DATA_HOME", Under("data").toUtf8());
-    qputenv("XDG_DATA_DIRS", Under("share").toUtf8());
-    qputenv("PATH", Under("bin").toUtf8());
+    home = std::make_unique<test::PrivateHome>(test::PrivateHome::Path::kPrivate);
     QDir().mkpath(Under("bin"));
-    WriteText(Under("share/mime/globs2"),
+    WriteText(Under("sys1/mime/globs2"),
               "50:video/x-msvideo:*.avi\n50:video/mpeg:*.mpg\n50:video/mpeg:*.mpeg\n50:video/"
               "x-matroska:*.mkv\n");
-    sim = std::make_unique<sitesim::SiteSim>();
-    sim->Start(0);
-    qputenv("http_proxy", QByteArray::fromStdString(sim->ProxyUrl()));
-    qunsetenv("no_proxy");
+    proxy = std::make_unique<test::SimProxy>();
     ThemeKit::Apply(ThemeKit::DefaultName());
   }
 
   void cleanup() {
     form.reset();
-    sim->Stop();
-    sim.reset();
-    root.reset();
+    proxy.reset();
+    home.reset();
   }
 
   void missingFileKeepsTheLayoutAndTheFirstSearchWritesEverything() {
@@ -127,7 +99,7 @@ class WindowSettingsTest : public QObject {
     QVERIFY(form->LblStatusBar->text() != "Ready to grab.");  // the search ran
 
     const QStringList lines =
-        QString::fromUtf8(ReadText(SettingsPath())).split('\n', Qt::SkipEmptyParts);
+        QString::fromUtf8(test::FileContents(SettingsPath())).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), kDefaultOthers.size() + 4);
     for (int i = 0; i < kDefaultOthers.size(); ++i) {
       if (kDefaultOthers[i] == "unpacker=") {
@@ -252,7 +224,7 @@ class WindowSettingsTest : public QObject {
     WriteSettings("; mine\n[Others]\nExtra = keep me\nLang=14\n\n[Custom]\na=b\n");
     Start();
     QVERIFY(form->SaveSettings());
-    const QString text = QString::fromUtf8(ReadText(SettingsPath()));
+    const QString text = QString::fromUtf8(test::FileContents(SettingsPath()));
     for (const char* line :
          {"; mine\n", "Extra = keep me\n", "[Custom]\na=b\n", "Lang=14\n", "Theme=Miranda\n"}) {
       QVERIFY2(text.contains(line), line);
@@ -356,7 +328,7 @@ class WindowSettingsTest : public QObject {
     Start();
     std::string exec;
     const Profile entry =
-        ParseProfile(ReadText(QString::fromStdString(ShellEntryPath())).toStdString());
+        ParseProfile(test::FileContents(QString::fromStdString(ShellEntryPath())).toStdString());
     QVERIFY(FindProfileValue(entry, "Desktop Entry", "Exec", exec));
     QVERIFY(MimeTypesOfEntry().find("video/x-msvideo;") != std::string::npos);
     const size_t field = exec.find(" /prefetch %f");
@@ -379,7 +351,9 @@ class WindowSettingsTest : public QObject {
   }
 
  private:
-  QString Under(const QString& name) const { return root->path() + "/" + name; }
+  QString Under(const QString& name) const {
+    return QString::fromStdString(home->Under(name.toStdString()));
+  }
   QString SettingsPath() const { return Under("config/Kellbrook/Orvane/settings.ini"); }
   void WriteSettings(const QByteArray& text) { WriteText(SettingsPath(), text); }
   void Start() { form = std::make_unique<TForm1>(); }
@@ -389,20 +363,11 @@ class WindowSettingsTest : public QObject {
   }
 
   QString FakeProgram(const QString& name) const {
-    const QString path = Under("bin/" + name);
-    WriteText(path, "#!/bin/sh\nexit 0\n");
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
-    return path;
+    return QString::fromStdString(home->Program("bin/" + name.toStdString()));
   }
 
-  struct SavedVariable {
-    const char* name;
-    QByteArray value;
-    bool set;
-  };
-  QVector<SavedVariable> saved;
-  std::unique_ptr<QTemporaryDir> root;
-  std::unique_ptr<sitesim::SiteSim> sim;
+  std::unique_ptr<test::PrivateHome> home;
+  std::unique_ptr<test::SimProxy> proxy;
   std::unique_ptr<TForm1> form;
 };
 

@@ -10,23 +10,40 @@
 #include <functional>
 #include <string>
 
+#include "Records.h"
+#include "ScopedEnv.h"
+#include "window/QtMessageTarget.h"
+#include "window/Unit1.h"
+
 namespace orvane::test {
 
 // Keeps the window's settings folder, and the desktop entry it writes at every start, inside a
-// temporary folder for the program's run.
+// temporary folder for the test program's run.
 class TempConfig {
  public:
-  TempConfig() {
-    qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (dir_.path() + "/data").toUtf8());
-  }
   QString Path() const { return dir_.path(); }
   // A search or a close saves the settings; the next test's window starts without them.
   void Fresh() const { QFile::remove(dir_.path() + "/Kellbrook/Orvane/settings.ini"); }
 
  private:
   QTemporaryDir dir_;
+  ScopedEnv configHome_{"XDG_CONFIG_HOME", dir_.path().toStdString()};
+  ScopedEnv dataHome_{"XDG_DATA_HOME", (dir_.path() + "/data").toStdString()};
 };
+
+// The whole file, or nothing when it cannot be read.
+inline QByteArray FileContents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A movie shown in the window as a search shows it: the record filled, announced and
+// committed, then the window's messages handled. False when the poster does not decode.
+inline bool ShowMovie(TForm1& form, const MovieRecord& movie) {
+  const bool decoded = AddMovie(*form.Session, movie);
+  form.Target->Pump();
+  return decoded;
+}
 
 // A JPEG of one colour, as a poster host would serve it.
 inline std::string SolidJpeg(const QColor& color, int width = 12, int height = 16) {
