@@ -4,8 +4,8 @@
 set -e
 PACKAGES="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
   libcurl4-openssl-dev libcrypto++-dev libturbojpeg0-dev libuchardet-dev libarchive-dev \
-  zlib1g-dev nlohmann-json3-dev qt6-base-dev shared-mime-info desktop-file-utils appstream \
-  xdg-utils curl python3 clang-format-14 $*"
+  libpsl-dev zlib1g-dev nlohmann-json3-dev qt6-base-dev shared-mime-info desktop-file-utils \
+  appstream xdg-utils curl python3 clang-format-14 $*"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,33 +1,36 @@
 #include "platform/CookieStore.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <iterator>
+#include <map>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Internet.h"
+#include "platform/PublicSuffix.h"
+#include "platform/SetCookie.h"
 
 namespace orvane {
 
 namespace {
 
-struct Cookie {
-  std::string name;
-  std::string value;
-  std::string domain;    // lower case, without a leading dot
-  bool hostOnly = true;  // no Domain attribute: only the host that set it
-  std::string path;
-  bool secure = false;
-  time_t expires = 0;  // 0: a session cookie
-  unsigned long order = 0;
+struct StoredCookie {
+  Cookie cookie;
+  unsigned long order = 0;  // when it was set: larger is later
 };
 
+// A site's cookies in the order they were set, oldest first.
+using SiteCookies = std::vector<StoredCookie>;
+
+// Cookies are kept by site (registered domain): a request only ever looks at its own site's
+// few cookies, and the per-site limit is a size check.
 struct Jar {
   std::mutex mutex;
-  std::vector<Cookie> cookies;
+  std::unordered_map<std::string, SiteCookies> sites;  // never empty
+  std::map<unsigned long, std::string> ages;           // order -> site, oldest first
   unsigned long counter = 0;
 };
 
@@ -43,68 +46,27 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::string Trim(const std::string& text) {
-  const size_t start = text.find_first_not_of(" \t");
-  if (start == std::string::npos) return {};
-  const size_t end = text.find_last_not_of(" \t");
-  return text.substr(start, end - start + 1);
+SiteCookies::iterator Forget(Jar& jar, SiteCookies& site, SiteCookies::iterator it) {
+  jar.ages.erase(it->order);
+  return site.erase(it);
 }
 
-bool DomainMatches(const Cookie& cookie, const std::string& host) {
-  if (host == cookie.domain) return true;
-  if (cookie.hostOnly || host.size() <= cookie.domain.size()) return false;
-  return host.compare(host.size() - cookie.domain.size(), cookie.domain.size(), cookie.domain) ==
-             0 &&
-         host[host.size() - cookie.domain.size() - 1] == '.';
+// Makes room for one more cookie of a site: expired ones go first, then the oldest.
+void MakeRoom(Jar& jar, SiteCookies& site, time_t now) {
+  for (auto it = site.begin(); it != site.end();)
+    it = IsExpired(it->cookie, now) ? Forget(jar, site, it) : std::next(it);
+  while (site.size() >= kMaxCookiesPerSite) Forget(jar, site, site.begin());
 }
 
-bool PathMatches(const std::string& cookiePath, const std::string& path) {
-  if (path.rfind(cookiePath, 0) != 0) return false;
-  return path.size() == cookiePath.size() || cookiePath.back() == '/' ||
-         path[cookiePath.size()] == '/';
-}
-
-std::string DefaultPath(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-bool IsExpired(const Cookie& cookie, time_t now) {
-  return cookie.expires != 0 && cookie.expires <= now;
-}
-
-// Reads the attributes after "name=value"; false when the cookie must be refused.
-bool ReadAttributes(Cookie& cookie, const std::string& attributes, const UrlParts& origin) {
-  bool maxAgeSeen = false;
-  size_t pos = 0;
-  while (pos <= attributes.size()) {
-    size_t end = attributes.find(';', pos);
-    if (end == std::string::npos) end = attributes.size();
-    const std::string item = attributes.substr(pos, end - pos);
-    pos = end + 1;
-    const size_t equals = item.find('=');
-    const std::string key = Lower(Trim(item.substr(0, equals)));
-    const std::string value =
-        equals == std::string::npos ? std::string() : Trim(item.substr(equals + 1));
-    if (key == "domain" && !value.empty()) {
-      cookie.domain = Lower(value[0] == '.' ? value.substr(1) : value);
-      cookie.hostOnly = false;
-    } else if (key == "path" && !value.empty() && value[0] == '/') {
-      cookie.path = value;
-    } else if (key == "secure") {
-      cookie.secure = true;
-    } else if (key == "max-age" && !value.empty()) {
-      const long seconds = std::atol(value.c_str());
-      cookie.expires = seconds <= 0 ? 1 : std::time(nullptr) + seconds;
-      maxAgeSeen = true;
-    } else if (key == "expires" && !maxAgeSeen) {
-      const time_t when = curl_getdate(value.c_str(), nullptr);
-      if (when != -1) cookie.expires = when <= 0 ? 1 : when;
-    }
-  }
-  // A site may only set cookies for itself or a domain it belongs to.
-  return DomainMatches(cookie, Lower(origin.host));
+// Drops the cookie set longest ago, whatever its site.
+void DropOldest(Jar& jar) {
+  const auto [order, name] = *jar.ages.begin();
+  const auto site = jar.sites.find(name);
+  auto& cookies = site->second;
+  Forget(jar, cookies,
+         std::lower_bound(cookies.begin(), cookies.end(), order,
+                          [](const StoredCookie& c, unsigned long o) { return c.order < o; }));
+  if (cookies.empty()) jar.sites.erase(site);
 }
 
 }  // namespace
@@ -117,62 +79,74 @@ CookieStore& CookieStore::Instance() {
 void CookieStore::Store(const std::string& url, const std::string& setCookie) {
   const auto origin = CrackUrl(url);
   if (!origin) return;
-  const std::string text = StripLineBreaks(setCookie);
-  const size_t semicolon = text.find(';');
-  const std::string pair = text.substr(0, semicolon);
-  const size_t equals = pair.find('=');
-  if (equals == std::string::npos) return;
-  Cookie cookie;
-  cookie.name = Trim(pair.substr(0, equals));
-  cookie.value = Trim(pair.substr(equals + 1));
-  if (cookie.name.empty()) return;
-  cookie.domain = Lower(origin->host);
-  cookie.path = DefaultPath(origin->path);
-  if (semicolon != std::string::npos &&
-      !ReadAttributes(cookie, text.substr(semicolon + 1), *origin))
-    return;
+  const time_t now = std::time(nullptr);
+  auto cookie = ReadSetCookie(*origin, setCookie, now);
+  if (!cookie) return;
+  const std::string siteName = BaseDomain(cookie->domain);
 
   Jar& jar = TheJar();
   std::lock_guard lock(jar.mutex);
-  std::erase_if(jar.cookies, [&](const Cookie& old) {
-    return old.name == cookie.name && old.domain == cookie.domain && old.path == cookie.path;
+  auto& site = jar.sites[siteName];
+  const auto same = std::find_if(site.begin(), site.end(), [&](const StoredCookie& old) {
+    return old.cookie.name == cookie->name && old.cookie.domain == cookie->domain &&
+           old.cookie.path == cookie->path;
   });
-  if (IsExpired(cookie, std::time(nullptr))) return;  // an expiry in the past deletes it
-  cookie.order = ++jar.counter;
-  jar.cookies.push_back(std::move(cookie));
+  if (same != site.end()) Forget(jar, site, same);
+  if (IsExpired(*cookie, now)) {  // an expiry in the past deletes it
+    if (site.empty()) jar.sites.erase(siteName);
+    return;
+  }
+  MakeRoom(jar, site, now);
+  const unsigned long order = ++jar.counter;
+  site.push_back({std::move(*cookie), order});
+  jar.ages.emplace(order, siteName);
+  while (jar.ages.size() > kMaxCookies) DropOldest(jar);
 }
 
 std::string CookieStore::Query(const std::string& url) const {
   const auto target = CrackUrl(url);
   if (!target) return {};
   const std::string host = Lower(target->host);
+  const std::string siteName = BaseDomain(host);
   const time_t now = std::time(nullptr);
   Jar& jar = TheJar();
-  std::vector<const Cookie*> matches;
+  std::vector<const StoredCookie*> matches;
   std::lock_guard lock(jar.mutex);
-  for (const Cookie& cookie : jar.cookies) {
-    if (IsExpired(cookie, now) || !DomainMatches(cookie, host) ||
-        !PathMatches(cookie.path, target->path))
+  const auto site = jar.sites.find(siteName);
+  if (site == jar.sites.end()) return {};
+  for (const StoredCookie& stored : site->second) {
+    const Cookie& cookie = stored.cookie;
+    if (IsExpired(cookie, now) || !CookieDomainMatches(cookie.domain, cookie.hostOnly, host) ||
+        !CookiePathMatches(cookie.path, target->path))
       continue;
     if (cookie.secure && target->scheme != "https") continue;
-    matches.push_back(&cookie);
+    matches.push_back(&stored);
   }
   // Longer paths first, then the older cookie first.
-  std::sort(matches.begin(), matches.end(), [](const Cookie* a, const Cookie* b) {
-    return a->path.size() != b->path.size() ? a->path.size() > b->path.size() : a->order < b->order;
+  std::sort(matches.begin(), matches.end(), [](const StoredCookie* a, const StoredCookie* b) {
+    return a->cookie.path.size() != b->cookie.path.size()
+               ? a->cookie.path.size() > b->cookie.path.size()
+               : a->order < b->order;
   });
   std::string text;
-  for (const Cookie* cookie : matches) {
+  for (const StoredCookie* stored : matches) {
     if (!text.empty()) text += "; ";
-    text += cookie->name + "=" + cookie->value;
+    text += stored->cookie.name + "=" + stored->cookie.value;
   }
   return text;
+}
+
+std::size_t CookieStore::Count() const {
+  Jar& jar = TheJar();
+  std::lock_guard lock(jar.mutex);
+  return jar.ages.size();
 }
 
 void CookieStore::Clear() {
   Jar& jar = TheJar();
   std::lock_guard lock(jar.mutex);
-  jar.cookies.clear();
+  jar.sites.clear();
+  jar.ages.clear();
 }
 
 }  // namespace orvane
