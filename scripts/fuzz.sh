@@ -17,11 +17,12 @@ JOBS=${JOBS:-2}
 
 # target:max_len. The readers take whole pages (the SP input holds up to three); the text
 # helpers see names, header values and command lines; the charset readers a page past the
-# 4 KB a meta tag is looked for in, and a subtitle; the unpacker small archives.
+# 4 KB a meta tag is looked for in, and a subtitle; the unpacker small archives; the cookie lines
+# reach past the 4 KB limit of a cookie.
 ALL_TARGETS="podnapisi_reader:8192 sp_reader:16384 subsro_reader:8192 parse_elements:4096
   strip_tags:4096 url_encode:1024 gzip_inflate:4096 content_disposition:1024
   split_command_line:1024 safe_file_name:1024 valid_utf8:1024 profile_file:4096
-  release_name:2048 answer_charset:8192 subtitle_charset:4096 unpack_archive:8192"
+  release_name:2048 answer_charset:8192 subtitle_charset:4096 unpack_archive:8192 set_cookie:8192"
 
 sh scripts/deps.sh clang-14 libfuzzer-14-dev libclang-rt-14-dev || exit 1
 cmake -S . -B "$FUZZ_BUILD" -DCMAKE_CXX_COMPILER=clang++-14 -DORVANE_FUZZ=ON \
