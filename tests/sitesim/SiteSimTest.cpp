@@ -7,11 +7,16 @@
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <turbojpeg.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -127,6 +132,62 @@ Fetched Fetch(const SiteSim& sim, const std::string& url, const std::string& pos
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
   curl_easy_cleanup(curl);
   return result;
+}
+
+struct Limited {
+  std::string* body;
+  std::size_t limit;
+};
+
+size_t AppendUpTo(char* data, size_t size, size_t count, void* user) {
+  auto& into = *static_cast<Limited*>(user);
+  into.body->append(data, size * count);
+  return into.body->size() >= into.limit ? 0 : size * count;
+}
+
+// Like Fetch, but gives up (CURLE_WRITE_ERROR) once limit body bytes arrived.
+Fetched FetchUpTo(const SiteSim& sim, const std::string& url, std::size_t limit) {
+  Fetched result;
+  Limited into{&result.body, limit};
+  CURL* curl = curl_easy_init();
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  const std::string proxy = sim.ProxyUrl();
+  curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendUpTo);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &into);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, Append);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
+  result.code = curl_easy_perform(curl);
+  curl_easy_cleanup(curl);
+  return result;
+}
+
+// Inflates a gzip stream without keeping what it gives: how many bytes, and whether all were 0.
+struct Inflated {
+  int result = Z_OK;
+  std::uint64_t bytes = 0;
+  bool allZero = true;
+};
+
+Inflated InflateCounting(const std::string& compressed) {
+  Inflated inflated;
+  z_stream stream{};
+  EXPECT_EQ(inflateInit2(&stream, 16 + 15), Z_OK);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+  stream.avail_in = static_cast<uInt>(compressed.size());
+  std::vector<unsigned char> chunk(1 << 20);
+  while (inflated.result == Z_OK) {
+    stream.next_out = chunk.data();
+    stream.avail_out = static_cast<uInt>(chunk.size());
+    inflated.result = inflate(&stream, Z_NO_FLUSH);
+    const std::size_t got = chunk.size() - stream.avail_out;
+    inflated.bytes += got;
+    for (std::size_t i = 0; i < got && inflated.allZero; ++i) inflated.allZero = chunk[i] == 0;
+  }
+  inflateEnd(&stream);
+  return inflated;
 }
 
 std::string Gunzip(const std::string& compressed) {
@@ -308,6 +369,144 @@ TEST_F(SiteSimTest, BodyFaultsShowAsTheClientSeesThem) {
   }
 }
 
+// The cut declares the whole body's length, then closes after the bytes it lets through.
+TEST_F(SiteSimTest, CutAfterBytesDeclaresTheWholeLength) {
+  Route route = MakeRoute("", "/cut", "0123456789");
+  route.cutAfterBytes = 4;
+  sim.AddRoute(route);
+  RawClient client(sim.Port());
+  client.Send("GET /cut HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_NE(client.ReadHead().find("Content-Length: 10\r\n"), std::string::npos);
+  bool eof = false;
+  EXPECT_EQ(client.ReadToEnd(eof), "0123");
+  EXPECT_TRUE(eof);
+}
+
+TEST_F(SiteSimTest, EndlessChunkedBodyLastsUntilTheClientLeaves) {
+  Route route = MakeRoute("", "/endless", "abc");
+  route.endlessChunked = true;
+  sim.AddRoute(route);
+  sim.AddRoute(MakeRoute("", "/after", "still here"));
+
+  constexpr std::size_t kEnough = 8 << 20;
+  const Fetched got = FetchUpTo(sim, "http://h.example/endless", kEnough);
+  EXPECT_EQ(got.code, CURLE_WRITE_ERROR);  // the client gave up, the body had not ended
+  EXPECT_NE(got.headers.find("Transfer-Encoding: chunked\r\n"), std::string::npos);
+  EXPECT_EQ(got.headers.find("Content-Length"), std::string::npos);
+  ASSERT_GE(got.body.size(), kEnough);
+  EXPECT_EQ(got.body.substr(0, 9), "abcabcabc");
+  EXPECT_EQ(got.body.find_first_not_of("abc"), std::string::npos);
+  EXPECT_EQ(Fetch(sim, "http://h.example/after").body, "still here");
+}
+
+// At a rate, a tenth of a second's worth goes out per chunk; a stop ends the pause at once.
+TEST(SiteSimEndless, RateSetsTheChunkSizeAndStopEndsIt) {
+  for (const long rate : {1L, 50L, 4000L}) {
+    SCOPED_TRACE(rate);
+    SiteSim sim;
+    Route route = MakeRoute("", "/slow", "abcdefghij");
+    route.endlessChunked = true;
+    route.chunkRate = rate;
+    sim.AddRoute(route);
+    sim.Start(0);
+    RawClient client(sim.Port());
+    client.Send("GET /slow HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_NE(client.ReadHead().find("Transfer-Encoding: chunked\r\n"), std::string::npos);
+    const std::size_t size = static_cast<std::size_t>(std::max(1L, rate / 10));
+    std::ostringstream hex;
+    hex << std::hex << size << "\r\n";
+    std::string payload;
+    while (payload.size() < size) payload += "abcdefghij";
+    payload.resize(size);
+    EXPECT_EQ(client.ReadBytes(hex.str().size() + size + 2), hex.str() + payload + "\r\n");
+    sim.Stop();
+    bool eof = false;
+    client.ReadToEnd(eof);
+    EXPECT_TRUE(eof);
+  }
+}
+
+TEST(SiteSimGzipBomb, InflatesToExactlyThatManyZeros) {
+  for (const std::uint64_t size : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{1} << 20,
+                                   (std::uint64_t{64} << 20) + 123}) {
+    SCOPED_TRACE(size);
+    const std::string bomb = sitesim::GzipBomb(size);
+    const Inflated inflated = InflateCounting(bomb);
+    EXPECT_EQ(inflated.result, Z_STREAM_END);  // the checksum and length matched
+    EXPECT_EQ(inflated.bytes, size);
+    EXPECT_TRUE(inflated.allZero);
+    if (size >= (1 << 20)) {
+      EXPECT_LT(bomb.size(), size / 500);
+    }
+  }
+  // Past 4 GiB the trailer holds the length modulo 2^32, as gzip does.
+  const std::string big = sitesim::GzipBomb((std::uint64_t{4} << 30) + 1);
+  EXPECT_LT(big.size(), 5u << 20);
+  EXPECT_EQ(big.substr(big.size() - 4), std::string("\x01\0\0\0", 4));
+}
+
+TEST_F(SiteSimTest, GzipBombRouteSendsTheBombWithTheHeaderOnlyWhenAsked) {
+  for (const bool gzip : {false, true}) {
+    SCOPED_TRACE(gzip);
+    sim.ClearRoutes();
+    Route route = MakeRoute("", "/bomb", "ignored");
+    route.gzipBombBytes = 3 << 20;
+    route.gzip = gzip;
+    sim.AddRoute(route);
+    const Fetched got = Fetch(sim, "http://h.example/bomb");
+    ASSERT_EQ(got.code, CURLE_OK);
+    EXPECT_EQ(got.body, sitesim::GzipBomb(3 << 20));
+    EXPECT_EQ(got.headers.find("Content-Encoding: gzip\r\n") != std::string::npos, gzip);
+  }
+}
+
+TEST(SiteSimJpeg, DeclaresTheSizeAndDecodesWhenSmall) {
+  tjhandle handle = tjInitDecompress();
+  int width = 0, height = 0, subsampling = 0, colorspace = 0;
+  const std::string bomb = sitesim::JpegDeclaring(40000, 40000);
+  EXPECT_LT(bomb.size(), 300u);
+  ASSERT_EQ(tjDecompressHeader3(handle, reinterpret_cast<const unsigned char*>(bomb.data()),
+                                bomb.size(), &width, &height, &subsampling, &colorspace),
+            0)
+      << tjGetErrorStr2(handle);
+  EXPECT_EQ(width, 40000);
+  EXPECT_EQ(height, 40000);
+
+  // Small enough for the scan to hold every block: a whole, plain grey picture.
+  for (const auto& [w, h] : {std::pair{16, 16}, std::pair{13, 7}, std::pair{128, 128}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const std::string jpeg = sitesim::JpegDeclaring(w, h);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h, 0);
+    ASSERT_EQ(tjDecompress2(handle, reinterpret_cast<const unsigned char*>(jpeg.data()),
+                            jpeg.size(), pixels.data(), w, 0, h, TJPF_GRAY, TJFLAG_STOPONWARNING),
+              0)
+        << tjGetErrorStr2(handle);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 128), w * h);
+  }
+  tjDestroy(handle);
+  EXPECT_THROW(sitesim::JpegDeclaring(65536, 1), std::invalid_argument);
+}
+
+TEST_F(SiteSimTest, CookieFloodAddsNewCookiesOnEveryAnswer) {
+  Route route = MakeRoute("", "/flood", "x");
+  route.setCookies = {"own=1"};
+  route.cookieFlood = 3;
+  sim.AddRoute(route);
+  std::set<std::string> names;
+  for (int answer = 0; answer < 2; ++answer) {
+    const Fetched got = Fetch(sim, "http://h.example/flood");
+    ASSERT_EQ(got.code, CURLE_OK);
+    EXPECT_NE(got.headers.find("Set-Cookie: own=1\r\n"), std::string::npos);
+    for (size_t at = got.headers.find("Set-Cookie: f"); at != std::string::npos;
+         at = got.headers.find("Set-Cookie: f", at + 1)) {
+      const std::string line = got.headers.substr(at, got.headers.find("\r\n", at) - at);
+      EXPECT_TRUE(line.ends_with("=flood; Path=/")) << line;
+      names.insert(line.substr(0, line.find('=')));
+    }
+  }
+  EXPECT_EQ(names.size(), 6u);
+}
+
 // Every hanging state must end when the simulator stops: the client then sees the connection
 // closed after exactly the bytes the fault lets through.
 TEST(SiteSimStop, EndsHangingAnswers) {
@@ -412,7 +611,9 @@ TEST_F(ScenarioTest, LoadsRoutesWithBodyFilesRelativeToTheScenario) {
       {"method": "POST", "pathPrefix": "/api/", "queryContains": "k=1", "bodyContains": "id=",
        "status": 503, "reason": "Busy", "body": "busy", "gzip": false, "contentLength": true,
        "delayMs": 0, "hangBeforeHeaders": false, "hangAfterBytes": -1, "cutAfterBytes": -1,
-       "dripMs": 0, "closeWithoutAnswer": false, "comment": "every key once"}]})");
+       "dripMs": 0, "closeWithoutAnswer": false, "endlessChunked": false, "chunkRate": 0,
+       "gzipBombBytes": 0, "cookieFlood": 0, "comment": "every key once"},
+      {"path": "/poster.jpg", "jpegDeclaring": [40000, 30000]}]})");
   Write("20-later.json", R"({"routes": [{"path": "/movie", "body": "later"}]})");
   Write("notes.txt", "not a scenario");
 
@@ -428,6 +629,7 @@ TEST_F(ScenarioTest, LoadsRoutesWithBodyFilesRelativeToTheScenario) {
   got = Fetch(sim, "http://a.example/api/x?k=1", "id=5");
   EXPECT_EQ(got.status, 503);
   EXPECT_NE(got.headers.find("HTTP/1.1 503 Busy\r\n"), std::string::npos);
+  EXPECT_EQ(Fetch(sim, "http://a.example/poster.jpg").body, sitesim::JpegDeclaring(40000, 30000));
 }
 
 TEST_F(ScenarioTest, BadScenarioNamesTheFileAndTheProblem) {
@@ -443,6 +645,9 @@ TEST_F(ScenarioTest, BadScenarioNamesTheFileAndTheProblem) {
       {R"({"routes": [{"status": "200"}]})", "status"},
       {R"({"routes": [{"headers": [["only-name"]]}]})", "headers"},
       {R"({"routes": [ {"path": "/"}, ]})", "parse error"},
+      {R"({"routes": [{"jpegDeclaring": [40000]}]})", "jpegDeclaring"},
+      {R"({"routes": [{"jpegDeclaring": [0, 10]}]})", "jpegDeclaring"},
+      {R"({"routes": [{"body": "x", "jpegDeclaring": [1, 1]}]})", "jpegDeclaring"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

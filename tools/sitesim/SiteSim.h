@@ -39,6 +39,12 @@ struct Route {
   int dripMs = 0;                   // send the body one byte at a time, pausing this long
   bool closeWithoutAnswer = false;  // close the connection at once
   int times = -1;                   // answer at most this many requests; -1: no limit
+
+  // Hostile answers.
+  bool endlessChunked = false;      // a chunked body that never ends: the body (or filler) repeated
+  long chunkRate = 0;               // with endlessChunked: bytes a second; 0: as fast as it is read
+  std::uint64_t gzipBombBytes = 0;  // the body becomes GzipBomb(this); "gzip" only adds the header
+  int cookieFlood = 0;  // this many more Set-Cookie lines, with names new on every answer
 };
 
 struct LoggedRequest {
@@ -91,5 +97,14 @@ class SiteSim {
 
 // Gzip-compresses bytes (used for gzip routes and by tests that need a gzip body).
 std::string GzipCompress(const std::string& bytes);
+
+// A gzip stream that inflates to inflatedBytes zero bytes, about a thousandth of that in size.
+// Built from one compressed MiB repeated, so even many GiB cost only the copying.
+std::string GzipBomb(std::uint64_t inflatedBytes);
+
+// A baseline greyscale JPEG of about 200 bytes whose header declares width x height (at most
+// 65535 each) but whose scan holds only the first 256 blocks: whole and decodable up to 128 x 128
+// pixels, a dimension bomb beyond (a decoder that trusts the header allocates the whole picture).
+std::string JpegDeclaring(int width, int height);
 
 }  // namespace sitesim
